@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kelvo VRD needs to build, run and test.
+# Idempotent: packages already present are skipped; nothing is downloaded then.
+set -euo pipefail
+
+# Build and runtime libraries.
+BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  libpugixml-dev libxlsxwriter-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+# Independent readers used by the tests to check what we write.
+TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils)
+
+want=("${BUILD_PACKAGES[@]}")
+if [ "${1:-}" != "--build-only" ]; then want+=("${TEST_PACKAGES[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

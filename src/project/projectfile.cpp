@@ -1,0 +1,237 @@
+#include "projectfile.h"
+
+#include "base/encoding.h"
+#include "base/error.h"
+#include "base/numbers.h"
+#include "base/safefile.h"
+#include "inifile.h"
+
+#include <cctype>
+#include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace kelvo {
+
+namespace {
+
+// Files from Windows are Windows-1252; a file someone saved in UTF-8 is taken as it is.
+std::string decodeFileText(const std::string& bytes)
+{
+    std::string_view text(bytes);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        return std::string(text.substr(3));
+    return isValidUtf8(text) ? bytes : cp1252ToUtf8(text);
+}
+
+IniFile readIni(const std::string& path) { return IniFile::parse(decodeFileText(readFileBytes(path))); }
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::int32_t integerOrZero(const std::optional<std::string>& text)
+{
+    if (!text)
+        return 0;
+    auto value = parseInteger(*text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+        return 0;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::string_view trimControls(std::string_view s)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) >= 9 && static_cast<unsigned char>(c) <= 32; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+RoadElementRow parseRoadElement(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t bar = text.find('|', start);
+        pieces.emplace_back(trimControls(std::string_view(text).substr(start, bar - start)));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    pieces.resize(std::max<std::size_t>(pieces.size(), 7));
+    RoadElementRow row;
+    auto id = parseInteger(pieces[0]);
+    row.ID = id && *id >= INT_MIN && *id <= INT_MAX ? static_cast<int>(*id) : 0;
+    row.PROFIL = pieces[1];
+    row.FAMI = pieces[2];
+    row.TYPE = pieces[3];
+    auto number = [](const std::string& piece) {
+        auto value = parseDecimal(piece);
+        return value && !piece.empty() ? *value : 0.0;
+    };
+    row.LARG = number(pieces[4]);
+    row.LONG = number(pieces[5]);
+    row.IMAGE = pieces[6];
+    return row;
+}
+
+struct FileTimes {
+    long long created = 0;
+    long long modified = 0;
+};
+
+FileTimes fileTimes(const std::string& path)
+{
+    FileTimes times;
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) == 0) {
+        times.modified = info.stx_mtime.tv_sec;
+        times.created = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
+    }
+    return times;
+}
+
+} // namespace
+
+std::string formatDateTime(long long secondsSinceEpoch)
+{
+    std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%d/%m/%Y %H:%M:%S", &local);
+    return buffer;
+}
+
+long long currentTime() { return static_cast<long long>(std::time(nullptr)); }
+
+std::string encodeComment(const std::string& utf8Lines)
+{
+    if (utf8Lines.empty())
+        return {};
+    std::string text;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = utf8Lines.find('\n', start);
+        std::string_view line = std::string_view(utf8Lines).substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        text += line;
+        text += "\r\n";
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string bytes = utf8ToCp1252(text);
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 0x0F];
+    }
+    return hex;
+}
+
+std::string decodeComment(const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        int high = hexDigit(hex[i]);
+        int low = hexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            break;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    std::string text = isValidUtf8(bytes) ? bytes : cp1252ToUtf8(bytes);
+    // Lines as a memo shows them: CR LF or LF separators, the final line end dropped.
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        lines += text[i];
+    }
+    if (!lines.empty() && lines.back() == '\n')
+        lines.pop_back();
+    return lines;
+}
+
+ProjectHeader readProjectHeader(const std::string& path)
+{
+    IniFile ini = readIni(path);
+    FileTimes times = fileTimes(path);
+    ProjectHeader header;
+    header.TypeProjet = ini.value("HEAD", "TYPPROJ").value_or("L");
+    header.DateModif = ini.value("HEAD", "LASTMODIF").value_or(formatDateTime(times.modified));
+    header.DateCreation = ini.value("HEAD", "DATECREATE").value_or(formatDateTime(times.created));
+    header.CheminBase = ini.value("HEAD", "DPGF").value_or("");
+    header.Nom = ini.value("GLOBALS", "PROJET").value_or("Nouveau Projet");
+    header.Phase = ini.value("GLOBALS", "PHASE").value_or("Phase N°1");
+    header.Commentaire = decodeComment(ini.value("GLOBALS", "COMMENTAIRE").value_or(""));
+    return header;
+}
+
+ProjectBody readProjectBody(const std::string& path, bool printVarMode, const std::string& projectKind)
+{
+    ProjectBody body;
+    IniFile ini = readIni(path);
+    for (int n = 1; n <= kProjectVariableCount; ++n) {
+        const std::string key = "V" + std::to_string(n);
+        if (printVarMode) {
+            body.Valeur[n - 1] = n;
+        } else {
+            body.Valeur[n - 1] = integerOrZero(ini.value("VARIABLES", key));
+            std::int32_t state = integerOrZero(ini.value("STATUS", key));
+            body.Etat[n - 1] = static_cast<std::uint8_t>(state >= 0 && state <= 255 ? state : 0);
+        }
+        if (projectKind == "V") {
+            auto element = ini.value("VOIRIES", "PROFID" + std::to_string(n));
+            if (element && !element->empty()) {
+                body.voiries.push_back(parseRoadElement(*element));
+                body.DernierIdVoirie = body.voiries.back().ID;
+            }
+        }
+    }
+    return body;
+}
+
+std::string projectFileBytes(const ProjectFileContent& content)
+{
+    IniFile ini;
+    const ProjectHeader& h = content.header;
+    ini.set("HEAD", "TYPPROJ", h.TypeProjet);
+    ini.set("HEAD", "VERSION", content.version);
+    ini.set("HEAD", "LASTMODIF", content.lastModif);
+    ini.set("HEAD", "DPGF", h.CheminBase);
+    ini.set("GLOBALS", "PROJET", h.Nom);
+    ini.set("GLOBALS", "PHASE", h.Phase);
+    ini.set("GLOBALS", "COMMENTAIRE", encodeComment(h.Commentaire));
+    if (content.body) {
+        const ProjectBody& body = *content.body;
+        for (int n = 1; n <= kProjectVariableCount; ++n)
+            if (body.Valeur[n - 1] != 0)
+                ini.set("VARIABLES", "V" + std::to_string(n), std::to_string(body.Valeur[n - 1]));
+        for (int n = 1; n <= kProjectVariableCount; ++n)
+            if (body.Etat[n - 1] != 0)
+                ini.set("STATUS", "V" + std::to_string(n), std::to_string(body.Etat[n - 1]));
+        if (h.TypeProjet == "V")
+            for (const RoadElementRow& row : body.voiries)
+                ini.set("VOIRIES", "PROFID" + std::to_string(row.ID),
+                        std::to_string(row.ID) + "|" + row.PROFIL + "|" + row.FAMI + "|" + row.TYPE + "|" +
+                            formatShortest(row.LARG) + "|" + formatShortest(row.LONG) + "|" + row.IMAGE);
+    }
+    return utf8ToCp1252(ini.toText());
+}
+
+} // namespace kelvo

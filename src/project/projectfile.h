@@ -1,0 +1,77 @@
+#pragma once
+// The project file (".am"): a Windows-style initialisation text in Windows-1252 holding the
+// header, the values and states of the non-zero variables and the road elements.
+//
+//   [HEAD]      TYPPROJ, VERSION, LASTMODIF, DPGF (DATECREATE is read, never written)
+//   [GLOBALS]   PROJET, PHASE, COMMENTAIRE (hexadecimal of the Windows-1252 bytes, CR LF lines)
+//   [VARIABLES] V<n>=value, non-zero values only
+//   [STATUS]    V<n>=state, non-zero states only
+//   [VOIRIES]   PROFID<id>=id|profil|famille|type|largeur|longueur|image (road projects)
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+inline constexpr int kProjectVariableCount = 5000;
+
+// One road element of a profile (a row of the road-element table).
+struct RoadElementRow {
+    int ID = 0;
+    std::string PROFIL;
+    std::string FAMI;
+    std::string TYPE;
+    double LARG = 0.0;
+    double LONG = 0.0;
+    std::string IMAGE;
+
+    bool operator==(const RoadElementRow&) const = default;
+};
+
+struct ProjectHeader {
+    std::string TypeProjet = "L"; // a file without kind behaves as a building project
+    std::string DateCreation;
+    std::string DateModif;
+    std::string CheminBase;
+    std::string Nom = "Nouveau Projet";
+    std::string Phase = "Phase N°1";
+    std::string Commentaire; // lines separated by "\n"
+};
+
+struct ProjectBody {
+    std::array<std::int32_t, kProjectVariableCount> Valeur{}; // variable n at [n - 1]
+    std::array<std::uint8_t, kProjectVariableCount> Etat{};
+    std::vector<RoadElementRow> voiries; // road projects only, in identifier order
+    int DernierIdVoirie = 0;              // identifier of the element read last
+};
+
+struct ProjectFileContent {
+    ProjectHeader header;
+    std::string version;   // the program's version, four numbers
+    std::string lastModif; // "dd/mm/yyyy hh:nn:ss"
+    const ProjectBody* body = nullptr;
+};
+
+// Reads the header. Missing keys take their defaults; the two dates default to the file's
+// creation and last-write times. Throws kelvo::Error when the file cannot be read.
+ProjectHeader readProjectHeader(const std::string& path);
+
+// Reads values, states and, for a road project (kind "V"), the road elements.
+// In PRINT_VAR mode every variable gets its own number and states are not read.
+ProjectBody readProjectBody(const std::string& path, bool printVarMode, const std::string& projectKind);
+
+// The whole file, as Windows-1252 bytes with CR LF line ends.
+std::string projectFileBytes(const ProjectFileContent& content);
+
+// The comment as stored: every byte of its Windows-1252 text (each line ended by CR LF) as
+// two upper-case hexadecimal digits. Decoding stops at the first non-hexadecimal character.
+std::string encodeComment(const std::string& utf8Lines);
+std::string decodeComment(const std::string& hex);
+
+// "dd/mm/yyyy hh:nn:ss" in local time.
+std::string formatDateTime(long long secondsSinceEpoch);
+long long currentTime();
+
+} // namespace kelvo

@@ -1,5 +1,11 @@
 #include "script/script.h"
 
+#include "script/lexer.h"
+#include "script/parser.h"
+#include "script/resolver.h"
+
+#include <new>
+
 namespace kelvo::script {
 
 std::string ScriptError::text() const
@@ -8,15 +14,54 @@ std::string ScriptError::text() const
 }
 
 struct Program::Impl {
+    ResolvedProgram resolved;
+    std::vector<Value> slots;
     long long stepBudget = kDefaultStepBudget;
+    bool running = false;
 };
 
 Program::Program(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
 Program::~Program() = default;
+
+namespace {
+
+RunResult failure(Position pos, std::string message)
+{
+    RunResult result;
+    result.failed = true;
+    result.error = {pos.line, pos.column, std::move(message)};
+    return result;
+}
+
+} // namespace
 
 RunResult Program::run()
 {
-    return {};
+    Impl& p = *impl_;
+    if (p.running)
+        return failure({0, 0}, "Programme déjà en cours d'exécution");
+    p.running = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{p.running};
+
+    try {
+        p.slots = p.resolved.initialSlots; // each run starts afresh
+        exec::Frame frame;
+        frame.slots = p.slots.data();
+        frame.stepsLeft = p.stepBudget;
+        frame.budget = p.stepBudget;
+        p.resolved.body->exec(frame);
+        return {};
+    } catch (const exec::Failure& f) {
+        return failure(f.pos, f.message);
+    } catch (const std::bad_alloc&) {
+        return failure({0, 0}, "Mémoire insuffisante");
+    } catch (const std::exception& e) {
+        return failure({0, 0}, e.what());
+    }
 }
 
 void Program::setStepBudget(long long steps)
@@ -29,10 +74,27 @@ long long Program::stepBudget() const
     return impl_->stepBudget;
 }
 
-CompileResult compile(std::string_view, Host&)
+CompileResult compile(std::string_view source, Host& host)
 {
     CompileResult result;
-    result.error = {1, 1, "Interpréteur en cours de construction"};
+    Position pos;
+    std::string message;
+    try {
+        SyntaxPtr tree = parseProgram(source);
+        auto impl = std::make_unique<Program::Impl>();
+        resolveProgram(*tree, host, impl->resolved);
+        result.program = std::make_unique<Program>(std::move(impl));
+        return result;
+    } catch (const LexError& e) {
+        pos = e.pos;
+        message = e.message;
+    } catch (const ParseError& e) {
+        pos = e.pos;
+        message = e.message;
+    } catch (const std::bad_alloc&) {
+        message = "Mémoire insuffisante";
+    }
+    result.error = {pos.line, pos.column, std::move(message)};
     return result;
 }
 

@@ -1,5 +1,9 @@
 #include "script/value.h"
 
+#include "script/text.h"
+
+#include "base/numbers.h"
+
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -35,23 +39,6 @@ std::string_view trimBlanks(std::string_view s)
     return s;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 std::string quoted(std::string_view text)
 {
     // Messages stay readable when a script converts a huge string.
@@ -61,21 +48,11 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The nearest 64-bit integer, halves to even; fails outside the range.
 long long roundToInteger(double d)
 {
-    const double r = std::nearbyint(d);
+    const double r = kelvo::roundHalfEven(d);
     // 2^63 is exact as a double; every double below it in magnitude converts exactly.
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
         throw RunError("Valeur hors des limites des entiers : " + formatFloat(d));
@@ -121,7 +98,7 @@ bool parseNumber(std::string_view text, double& real, long long& integer, bool& 
             return false;
         unsigned long long bits = 0;
         for (char c : body) {
-            int d = hexDigit(c);
+            int d = hexDigitValue(c);
             if (d < 0)
                 return false;
             bits = bits * 16 + static_cast<unsigned>(d);

@@ -1,0 +1,376 @@
+#pragma once
+// The executable tree: what the resolver builds and a run walks. Identifiers are already
+// resolved to slots (declared variables) or bindings (the host's identifiers), built-ins to
+// function pointers and operators to node types, so a run does no string work and no look-up.
+// Nodes live in one arena per program, close together in memory.
+
+#include "script/builtins.h"
+#include "script/host.h"
+#include "script/lexer.h"
+#include "script/operations.h"
+#include "script/value.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo::script::exec {
+
+// A run failure with its position. Deliberately not a std::exception, so that handlers of
+// host exceptions let it through.
+struct Failure {
+    Position pos;
+    std::string message;
+};
+
+[[noreturn]] void fail(Position pos, std::string message);
+// Call inside a catch (...) block around a host call: turns the exception into a Failure.
+[[noreturn]] void failFromHost(Position pos);
+
+struct Frame {
+    Value* slots = nullptr;
+    long long stepsLeft = 0;
+    long long budget = 0;
+};
+
+[[noreturn]] void budgetExhausted(const Frame& frame, Position pos);
+
+// One step of the budget: a statement of a block or a loop turn.
+inline void step(Frame& frame, Position pos)
+{
+    if (--frame.stepsLeft < 0) [[unlikely]]
+        budgetExhausted(frame, pos);
+}
+
+// Building a string costs steps in proportion to its length, so that a loop growing a string
+// ends within the budget's time too.
+inline void chargeString(Frame& frame, const Value& v)
+{
+    if (v.isString()) [[unlikely]]
+        frame.stepsLeft -= static_cast<long long>(v.stringView().size() >> 6);
+}
+
+enum class Flow : unsigned char { Normal, Break, Continue, Exit };
+
+struct Node {
+    virtual ~Node() = default;
+    Position pos;
+};
+
+struct Expr : Node {
+    virtual Value eval(Frame& frame) const = 0;
+};
+
+struct Stmt : Node {
+    virtual Flow exec(Frame& frame) const = 0;
+};
+
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena();
+
+    template <typename T>
+    T* make()
+    {
+        void* place = allocate(sizeof(T), alignof(T));
+        T* node = new (place) T();
+        nodes_.push_back(node);
+        return node;
+    }
+
+private:
+    void* allocate(std::size_t size, std::size_t alignment);
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* cursor_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<Node*> nodes_;
+};
+
+// ---- declared variables and assignment targets --------------------------------------------
+
+enum class VarKind : unsigned char { Integer, Double, String, Boolean, Variant };
+
+// The value a declared variable of this kind stores (integer kinds round halves to even).
+Value convertTo(VarKind kind, const Value& v);
+
+// Where an assignment, a for loop or Inc/Dec writes: a declared variable, a host binding or
+// an identifier the host did not give (then `failure` says why).
+struct Target {
+    enum class Where : unsigned char { Local, Host, Failing };
+    Where where = Where::Failing;
+    VarKind kind = VarKind::Variant;
+    int slot = 0;
+    Binding* binding = nullptr;
+    std::string failure;
+    Position pos;
+
+    Value read(Frame& frame) const;
+    void write(Frame& frame, const Value& v) const;
+};
+
+// ---- expressions ----------------------------------------------------------------------------
+
+struct Literal final : Expr {
+    Value value;
+    Value eval(Frame&) const override { return value; }
+};
+
+struct LocalRead final : Expr {
+    int slot = 0;
+    Value eval(Frame& frame) const override { return frame.slots[slot]; }
+};
+
+struct HostRead final : Expr {
+    Binding* binding = nullptr;
+    Value eval(Frame&) const override
+    {
+        try {
+            return binding->read();
+        } catch (...) {
+            failFromHost(pos);
+        }
+    }
+};
+
+// An identifier the host does not know (or refused): fails when evaluated.
+struct Failing final : Expr {
+    std::string message;
+    Value eval(Frame&) const override { fail(pos, message); }
+};
+
+using BinaryFunction = Value (*)(const Value&, const Value&);
+using UnaryFunction = Value (*)(const Value&);
+
+// Applies an operator; a failure gets the operator's position.
+template <BinaryFunction F>
+inline Value apply(Frame& frame, Position pos, const Value& a, const Value& b)
+{
+    try {
+        Value r = F(a, b);
+        chargeString(frame, r);
+        return r;
+    } catch (const RunError& e) {
+        fail(pos, e.what());
+    }
+}
+
+template <BinaryFunction F>
+struct Binary final : Expr {
+    const Expr* left = nullptr;
+    const Expr* right = nullptr;
+    Value eval(Frame& frame) const override
+    {
+        const Value a = left->eval(frame);
+        return apply<F>(frame, pos, a, right->eval(frame));
+    }
+};
+
+// A binary operator whose right operand is a constant: V12*2.5
+template <BinaryFunction F>
+struct BinaryConstRight final : Expr {
+    const Expr* left = nullptr;
+    Value right;
+    Value eval(Frame& frame) const override { return apply<F>(frame, pos, left->eval(frame), right); }
+};
+
+// A binary operator whose left operand is a constant: 2.5*V12
+template <BinaryFunction F>
+struct BinaryConstLeft final : Expr {
+    Value left;
+    const Expr* right = nullptr;
+    Value eval(Frame& frame) const override { return apply<F>(frame, pos, left, right->eval(frame)); }
+};
+
+inline Value opEq(const Value& a, const Value& b) { return Value(ops::compare(a, b) == 0); }
+inline Value opNe(const Value& a, const Value& b) { return Value(ops::compare(a, b) != 0); }
+inline Value opLt(const Value& a, const Value& b) { return Value(ops::compare(a, b) < 0); }
+inline Value opLe(const Value& a, const Value& b) { return Value(ops::compare(a, b) <= 0); }
+inline Value opGt(const Value& a, const Value& b) { return Value(ops::compare(a, b) > 0); }
+inline Value opGe(const Value& a, const Value& b) { return Value(ops::compare(a, b) >= 0); }
+
+// "and" and "or" skip their right operand when the left one is a Boolean that decides.
+struct ShortCircuitExpr final : Expr {
+    bool isAnd = true;
+    const Expr* left = nullptr;
+    const Expr* right = nullptr;
+    Value eval(Frame& frame) const override;
+};
+
+// A long run of operators of one level (V1+V2+...+V300), evaluated in a loop rather than by
+// recursion.
+struct ChainExpr final : Expr {
+    struct Link {
+        BinaryFunction function;
+        bool shortCircuitAnd;
+        bool shortCircuitOr;
+        Position pos;
+        const Expr* operand;
+    };
+    const Expr* first = nullptr;
+    std::vector<Link> links;
+    Value eval(Frame& frame) const override;
+};
+
+template <UnaryFunction F>
+struct Unary final : Expr {
+    const Expr* operand = nullptr;
+    Value eval(Frame& frame) const override
+    {
+        const Value a = operand->eval(frame);
+        try {
+            return F(a);
+        } catch (const RunError& e) {
+            fail(pos, e.what());
+        }
+    }
+};
+
+// x in [a, b..c]
+struct InExpr final : Expr {
+    struct Element {
+        const Expr* low;
+        const Expr* high; // nullptr for a single value
+    };
+    const Expr* value = nullptr;
+    std::vector<Element> elements;
+    Value eval(Frame& frame) const override;
+};
+
+struct CallExpr final : Expr {
+    const Builtin* builtin = nullptr;
+    std::vector<const Expr*> args;
+    Value eval(Frame& frame) const override;
+};
+
+// IfThen(condition, a, b)
+struct ChoiceExpr final : Expr {
+    const Expr* condition = nullptr;
+    const Expr* whenTrue = nullptr;
+    const Expr* whenFalse = nullptr;
+    Value eval(Frame& frame) const override;
+};
+
+// ---- statements -----------------------------------------------------------------------------
+
+struct ExprStmt final : Stmt {
+    const Expr* expr = nullptr;
+    Flow exec(Frame& frame) const override
+    {
+        expr->eval(frame);
+        return Flow::Normal;
+    }
+};
+
+struct AssignHost final : Stmt {
+    Binding* binding = nullptr;
+    const Expr* value = nullptr;
+    Flow exec(Frame& frame) const override
+    {
+        const Value v = value->eval(frame);
+        try {
+            binding->write(v);
+        } catch (...) {
+            failFromHost(pos);
+        }
+        return Flow::Normal;
+    }
+};
+
+struct AssignLocal final : Stmt {
+    int slot = 0;
+    VarKind kind = VarKind::Variant;
+    const Expr* value = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+// An assignment to an identifier the host did not give: fails before evaluating anything.
+struct FailingStmt final : Stmt {
+    std::string message;
+    Flow exec(Frame&) const override { fail(pos, message); }
+};
+
+// Inc(x), Dec(x, n): the built-in gets the variable's value and gives its new value.
+struct UpdateStmt final : Stmt {
+    Target target;
+    const Builtin* builtin = nullptr;
+    std::vector<const Expr*> extraArgs;
+    Flow exec(Frame& frame) const override;
+};
+
+struct Block final : Stmt {
+    std::vector<const Stmt*> statements;
+    Flow exec(Frame& frame) const override
+    {
+        for (const Stmt* s : statements) {
+            step(frame, s->pos);
+            const Flow flow = s->exec(frame);
+            if (flow != Flow::Normal)
+                return flow;
+        }
+        return Flow::Normal;
+    }
+};
+
+struct IfStmt final : Stmt {
+    struct Branch {
+        const Expr* condition;
+        const Stmt* body;
+    };
+    std::vector<Branch> branches;
+    const Stmt* otherwise = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+struct WhileStmt final : Stmt {
+    const Expr* condition = nullptr;
+    const Stmt* body = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+struct RepeatStmt final : Stmt {
+    const Stmt* body = nullptr;
+    const Expr* condition = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+struct ForStmt final : Stmt {
+    Target variable;
+    const Expr* from = nullptr;
+    const Expr* to = nullptr;
+    bool downto = false;
+    const Stmt* body = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+struct CaseStmt final : Stmt {
+    struct Label {
+        Value low;
+        Value high;
+        bool range;
+    };
+    struct Arm {
+        std::vector<Label> labels;
+        const Stmt* body;
+    };
+    const Expr* selector = nullptr;
+    std::vector<Arm> arms;
+    const Stmt* otherwise = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+// break, continue, exit
+struct FlowStmt final : Stmt {
+    Flow flow = Flow::Normal;
+    Flow exec(Frame&) const override { return flow; }
+};
+
+struct EmptyStmt final : Stmt {
+    Flow exec(Frame&) const override { return Flow::Normal; }
+};
+
+} // namespace kelvo::script::exec

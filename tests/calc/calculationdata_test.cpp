@@ -20,7 +20,7 @@ BoundInputs inputsNamed(std::initializer_list<const char*> names)
     return parseBoundInputs(xml + "</onglet></saisies>", "saisies.xml");
 }
 
-struct Fixture : ::testing::Test {
+struct CalculationTables : ::testing::Test {
     std::unique_ptr<CalculationModel> model = std::make_unique<CalculationModel>();
     std::unique_ptr<CalculationData> data = std::make_unique<CalculationData>();
 
@@ -31,7 +31,7 @@ struct Fixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(Fixture, InitialisationNamesTheVariablesAndSumsAndSetsTheLockGroups)
+TEST_F(CalculationTables, InitialisationNamesTheVariablesAndSumsAndSetsTheLockGroups)
 {
     initialise();
     EXPECT_EQ(data->variables[1].Nom, "V1");
@@ -49,7 +49,7 @@ TEST_F(Fixture, InitialisationNamesTheVariablesAndSumsAndSetsTheLockGroups)
         EXPECT_EQ(data->variables[variable].Groupe, group) << variable;
 }
 
-TEST_F(Fixture, InitialisationCopiesTheModelAndKeepsTheLockStates)
+TEST_F(CalculationTables, InitialisationCopiesTheModelAndKeepsTheLockStates)
 {
     model->variables[12].defaultValue = 3;
     model->variables[60].liee = true;
@@ -79,7 +79,7 @@ TEST_F(Fixture, InitialisationCopiesTheModelAndKeepsTheLockStates)
     EXPECT_EQ(data->sums[5].Valeur, 5.0);
 }
 
-TEST_F(Fixture, ACheckBoxWinsOverANumericInputOfTheSameVariable)
+TEST_F(CalculationTables, ACheckBoxWinsOverANumericInputOfTheSameVariable)
 {
     initialise(inputsNamed({"ev_12", "cv_12", "CV_13", "ev_13", "ev_14", "lv_1"}));
     EXPECT_EQ(data->variables[12].Composant, 2);
@@ -88,7 +88,7 @@ TEST_F(Fixture, ACheckBoxWinsOverANumericInputOfTheSameVariable)
     EXPECT_EQ(data->variables[1].Composant, 0); // lv_1 edits a link entry, not variable 1
 }
 
-TEST_F(Fixture, GroupMembersAreTheVariablesOfTheGroupThatHaveAnInput)
+TEST_F(CalculationTables, GroupMembersAreTheVariablesOfTheGroupThatHaveAnInput)
 {
     initialise(inputsNamed({"ev_2260", "ev_2200", "cv_2247", "ev_2270", "ev_720"}));
     EXPECT_EQ(data->groupMembers[9], (std::vector<int>{2200, 2247, 2260}));
@@ -96,7 +96,7 @@ TEST_F(Fixture, GroupMembersAreTheVariablesOfTheGroupThatHaveAnInput)
     EXPECT_TRUE(data->groupMembers[1].empty());
 }
 
-TEST_F(Fixture, DefaultValuesAreAppliedInStateTwo)
+TEST_F(CalculationTables, DefaultValuesAreAppliedInStateTwo)
 {
     model->variables[12].defaultValue = 3;
     model->variables[13].defaultValue = -1;
@@ -110,7 +110,7 @@ TEST_F(Fixture, DefaultValuesAreAppliedInStateTwo)
     EXPECT_EQ(data->variables[14].Etat, 0);
 }
 
-TEST_F(Fixture, AParentWith255ChildrenKeepsTheFirst254)
+TEST_F(CalculationTables, AParentWith255ChildrenKeepsTheFirst254)
 {
     for (int child = 1001; child <= 1255; ++child)
         parent(child, 40);
@@ -123,7 +123,7 @@ TEST_F(Fixture, AParentWith255ChildrenKeepsTheFirst254)
     EXPECT_EQ(data->variables[41].AEnfants, 0);
 }
 
-TEST_F(Fixture, MarkTypedLocksTheGroupAndFlagsEveryAncestor)
+TEST_F(CalculationTables, MarkTypedLocksTheGroupAndFlagsEveryAncestor)
 {
     parent(2203, 2202); // three untyped levels above 2203
     parent(2202, 2201);
@@ -140,7 +140,7 @@ TEST_F(Fixture, MarkTypedLocksTheGroupAndFlagsEveryAncestor)
     EXPECT_EQ(data->lockStates[0], 1);
 }
 
-TEST_F(Fixture, MarkingTheAncestorsAfterReadingFlagsOnlyTheDirectParentOfAnUntypedChain)
+TEST_F(CalculationTables, MarkingTheAncestorsAfterReadingFlagsOnlyTheDirectParentOfAnUntypedChain)
 {
     parent(2203, 2202);
     parent(2202, 2201);
@@ -161,7 +161,7 @@ TEST_F(Fixture, MarkingTheAncestorsAfterReadingFlagsOnlyTheDirectParentOfAnUntyp
     EXPECT_EQ(data->variables[10].DescendantSaisi, 0);
 }
 
-TEST_F(Fixture, ResetDescendantsClearsTheSubtreeDeepestFirst)
+TEST_F(CalculationTables, ResetDescendantsClearsTheSubtreeDeepestFirst)
 {
     // 40 (group 1) -> 3001 (group 0) -> 1300 (group 6); 40 -> 2210 (group 9); 2211 (group 9) has another parent.
     parent(3001, 40);
@@ -189,7 +189,7 @@ TEST_F(Fixture, ResetDescendantsClearsTheSubtreeDeepestFirst)
     EXPECT_EQ(data->lockStates[1], 1);
 }
 
-TEST_F(Fixture, AParentLoopInTheModelNeitherHangsNorOverflows)
+TEST_F(CalculationTables, AParentLoopInTheModelNeitherHangsNorOverflows)
 {
     parent(5, 6);
     parent(6, 5);
@@ -201,7 +201,7 @@ TEST_F(Fixture, AParentLoopInTheModelNeitherHangsNorOverflows)
     EXPECT_TRUE(data->resetDescendants(7).empty());
 }
 
-TEST_F(Fixture, LinkedVariableIsTheFirstEntryForTheField)
+TEST_F(CalculationTables, LinkedVariableIsTheFirstEntryForTheField)
 {
     model->links = {{1, 60}, {2, 2510}, {1, 70}};
     initialise();

@@ -6,6 +6,8 @@
 #include "xmlfile.h"
 #include "xmlwriter.h"
 
+#include <cmath>
+
 namespace kelvo {
 
 double valueAtDate(const IndexTable& table, std::string_view date)
@@ -34,7 +36,7 @@ void readTable(const pugi::xml_node& tableElement, IndexTable& table, const std:
             break;
         std::string valueText = elementText(item.child("valeur"));
         auto value = parseDecimal(valueText);
-        if (!value)
+        if (!value || !std::isfinite(*value))
             throw Error("Le fichier \"" + fileName + "\" contient une valeur d'indice qui n'est pas un nombre : \"" +
                         valueText + "\" (élément <" + tableElement.name() + ">).");
         table[position].date = elementText(item.child("date"));

@@ -7,6 +7,7 @@
 #include "xmlfile.h"
 #include "xmlwriter.h"
 
+#include <cmath>
 #include <ctime>
 #include <unordered_map>
 
@@ -121,7 +122,7 @@ private:
     double number(const pugi::xml_node& item, const char* field, const std::string& text, int lot) const
     {
         auto value = parseDecimal(text);
-        if (!value)
+        if (!value || !std::isfinite(*value))
             throw Error("Le fichier \"" + fileName_ + "\" contient un nombre non valide : \"" + text +
                         "\" (élément <" + field + "> de l'article " + elementText(item.child("id")) + ", lot " +
                         std::to_string(lot) + ").");

@@ -507,6 +507,10 @@ TEST(PriceBaseFile, MalformedFilesAreRefusedWithAMessageNamingTheFile)
         {"bad tag", "<dpgf><articles></article></dpgf>", "ligne 1"},
         {"bad number", fileWith("0.2", articleItem("0101"), "<lot_1><item><id>0101</id><pu>12a</pu></item></lot_1>"),
          "\"12a\""},
+        {"infinite number", fileWith("0.2", articleItem("0101"), "<lot_1><item><id>0101</id><pu>inf</pu></item></lot_1>"),
+         "\"inf\""},
+        {"NaN", fileWith("0.2", articleItem("0101"), "<lot_1><item><id>0101</id><pu>nan</pu></item></lot_1>"),
+         "\"nan\""},
     };
     for (const Case& c : cases) {
         ScriptedUserPort port;

@@ -2,8 +2,9 @@
 // Reading the XML files of the core (price base, indices, calculation model, bound inputs).
 // Files written by earlier Windows versions may be declared ISO-8859-1 or windows-1252;
 // their bytes are converted to UTF-8 here (ISO-8859-1 is read as windows-1252, its
-// superset, as those programs did in practice). An undeclared file that is not valid UTF-8
-// is read as windows-1252 too. UTF-16 files with a byte-order mark are left to the parser.
+// superset, as those programs did in practice). A file that is undeclared or declared UTF-8
+// but is not valid UTF-8 is read as windows-1252 too. UTF-16 files with a byte-order mark
+// are left to the parser.
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kelvo VRD needs to build, run and test.
 # Idempotent: packages already present are skipped; nothing is downloaded then.
+#   setup.sh               build, run and test packages
+#   setup.sh --build-only  build and run packages only
+#   setup.sh --dev         also the tools for looking at the program without a screen
+#                          (virtual X server, screenshots, simulated clicks)
 set -euo pipefail
 
 # Build and runtime libraries.
@@ -13,9 +17,16 @@ BUILD_PACKAGES=(
 )
 # Independent readers used by the tests to check what we write.
 TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils)
+# Developer tools: scripts/screenshot.sh runs the program under Xvfb and captures the screen.
+DEV_PACKAGES=(xvfb xauth imagemagick xdotool)
 
 want=("${BUILD_PACKAGES[@]}")
-if [ "${1:-}" != "--build-only" ]; then want+=("${TEST_PACKAGES[@]}"); fi
+case "${1:-}" in
+  --build-only) ;;
+  --dev) want+=("${TEST_PACKAGES[@]}" "${DEV_PACKAGES[@]}") ;;
+  "") want+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "setup: unknown option $1 (use --build-only or --dev)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -1,0 +1,194 @@
+#pragma once
+// The main window: menus, the page control that will hold the input tabs, the right-hand
+// header panel, the status bar of developer mode, the recalculation timer, the title rule,
+// the first display (start form and its choice) and the closing questions.
+//
+// Object names (findChild<...>("name")), for the handlers that later parts connect:
+//
+//   Menus (QMenu)          Items (QAction; caption; shortcut; state at start)
+//   mnuFichier "Fichier"
+//     mnuNouveau "Nouveau" (Ctrl+N pops it up)
+//                          miProjetBatiment "Projet batiment", miProjetVoirie "Projet voirie"
+//                          miOuvrir "Ouvrir" Ctrl+O
+//                          miEnregistrer "Enregistrer" Ctrl+S, disabled
+//                          miEnregistrerSous "Enregistrer sous" Ctrl+Shift+S, disabled
+//     mnuImprimer "Imprimer" (disabled)
+//       mnuImprimerDPGF "DPGF"
+//                          miImprimerDPGFChiffre "Chiffré", miImprimerDPGFVierge "Vierge"
+//                          miImprimerDescriptif "Descriptif"
+//     mnuExportExcel "Export Excel" (disabled)
+//                          miExportExcelChiffre "Chiffré", miExportExcelVierge "Vierge"
+//                          miQuitter "Quitter"
+//   mnuProjet "Projet" (disabled)
+//                          miExecuter "Executer" F7, hidden
+//                          miProprietes "Propriétés"
+//   mnuAffichage "Affichage"
+//                          miTousLesArticles "Tous les articles" (check item), disabled
+//                          miArticlesComplementaires "Articles complémentaires" (check item), disabled
+//                          miStatusBar "Status Bar", hidden
+//   mnuBasePrix "Base de prix" (hidden)
+//                          miCreerArticle "Créer un article", miDupliquerArticle "Dupliquer un article",
+//                          miGestionLots "Gestion des lots", miGestionChapitres "Gestion des chapitres",
+//                          miIndices "Indices", miSepCopierPrix (separator), miCopierPrix "Copier les prix"
+//                          (these two visible exactly in developer mode)
+//   mnuAide "Aide"
+//                          miAideKelvo "Aide Kelvo", miMiseAJour "Mise à jour",
+//                          miModeDeveloppeur "Mode développeur" (check item; visible in DEBUG mode),
+//                          miAPropos "A Propos"
+//
+//   Widgets: pc (QTabWidget, tabs at the bottom, hidden while no project is open) with the pages
+//   TS1 "Entete", Ts1V "Voirie", TS2 "Surfaces", TS3 "Terrassement/Bordures",
+//   TS4 "Réseaux hydrauliques", TS5 "Réseaux Secs", TS6 "Espaces Verts", TS7 "Serrurerie",
+//   TS9 "Descriptif"; pn_ent (right-hand header panel) holding logoKelvo and pnl_estimation
+//   (hidden at start); StatusBar1 with the panels StatusPanel0..StatusPanel11; Timer1.
+//
+// Work that later parts supply goes through `Hooks` (each may stay empty until then).
+
+#include "base/tglobal.h"
+#include "base/userport.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+
+namespace kelvo {
+
+struct TMainFormHooks {
+    // The full recalculation: sums and links passes, totals, then the DPGF refresh.
+    std::function<void()> FullRecalculation;
+    // New project of kind "B" or "V" (price-base choice, calculation, tabs, menus, title).
+    // False when the price-base choice was cancelled.
+    std::function<bool(const std::string& kind)> NewProject;
+    // "Ouvrir": open dialogue, check and load. False when nothing was opened.
+    std::function<bool()> OpenProject;
+    // "Enregistrer" and "Enregistrer sous"; true when the files were written.
+    std::function<bool()> SaveProject;
+    std::function<bool()> SaveProjectAs;
+    // Writes the price base (second closing question). True when written.
+    std::function<bool()> WritePriceBase;
+    // "Propriétés" of the "Projet" menu.
+    std::function<void()> ShowProperties;
+    // "Mise à jour" and the start form's update choice.
+    std::function<void()> CheckForUpdates;
+    // Developer mode was shown or confirmed: FORMULE_COEF column, variable hints, lock icons.
+    std::function<void(bool on)> DeveloperModeChanged;
+    // Road project: lay out the schema panels and redraw them from the profiles.
+    std::function<void()> LayOutRoadSchema;
+    // The green-cell locking of the input tabs, after the start form's choice.
+    std::function<void()> ApplyGreenCellLocking;
+    // Shows the start form and leaves the choice in ChoixDemarrage. Empty: TFormUSTART.
+    std::function<void()> ShowStartForm;
+};
+
+class TFormMAINFORM : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window works on the global record; `port` asks the user (closing questions, refusals).
+    TFormMAINFORM(TGlobal& global, UserPort& port, QWidget* parent = nullptr);
+    ~TFormMAINFORM() override;
+
+    // The process-wide record. The one place that knows where it lives.
+    TGlobal& global() { return global_; }
+    const TGlobal& global() const { return global_; }
+    UserPort& port() { return port_; }
+
+    TMainFormHooks Hooks;
+
+    // Title from a base title ("Kelvo VRD", "Nouveau Projet - Kelvo VRD", projectTitle(name))
+    // with the suffixes of the command-line modes.
+    void SetTitle(const std::string& baseTitle);
+
+    // An accepted input change: starts the 150 ms timer unless it already runs, so changes
+    // made within that time share one recalculation.
+    void StartRecalculationTimer();
+    // The one entry point of the full recalculation (timer, F7, "Executer"); does nothing in
+    // PRINT_VAR mode.
+    void RunFullRecalculation();
+
+    // Shows developer mode as the record says: menu tick, status bar, "Copier les prix".
+    void ApplyDeveloperMode();
+    // Status-bar panel 0..11.
+    void SetStatusPanel(int index, const QString& text);
+    // Header panel colour and logo of a project kind ("B" building, "V" road).
+    void ShowProjectKindHeader(const std::string& kind);
+    // Shows or hides the page control (hidden while no project is open).
+    void SetPagesVisible(bool visible);
+    const QPixmap& BackgroundPicture() const { return background_; }
+
+    // Window state (see the creation steps): the start form is still to be shown; a project
+    // file is being read; last road-element identifier given.
+    bool PremierAffichage = true;
+    bool ChargementEnCours = false;
+    int DernierIdVoirie = 0;
+
+    // Handlers.
+    void Timer1Timer();
+    void miProjetBatimentClick();
+    void miProjetVoirieClick();
+    void miOuvrirClick();
+    void miEnregistrerClick();
+    void miEnregistrerSousClick();
+    void miQuitterClick();
+    void miExecuterClick();
+    void miProprietesClick();
+    void miAideKelvoClick();
+    void miMiseAJourClick();
+    void miModeDeveloppeurClick();
+    void miAProposClick();
+    // The closing dialogue; true when the window may close.
+    bool FormCloseQuery();
+    // First display: refuses a file argument, else shows the start form and carries out its choice.
+    void FirstDisplay();
+
+    QMenu *mnuFichier = nullptr, *mnuNouveau = nullptr, *mnuImprimer = nullptr, *mnuImprimerDPGF = nullptr,
+          *mnuExportExcel = nullptr, *mnuProjet = nullptr, *mnuAffichage = nullptr, *mnuBasePrix = nullptr,
+          *mnuAide = nullptr;
+    QAction *miProjetBatiment = nullptr, *miProjetVoirie = nullptr, *miOuvrir = nullptr, *miEnregistrer = nullptr,
+            *miEnregistrerSous = nullptr, *miImprimerDPGFChiffre = nullptr, *miImprimerDPGFVierge = nullptr,
+            *miImprimerDescriptif = nullptr, *miExportExcelChiffre = nullptr, *miExportExcelVierge = nullptr,
+            *miQuitter = nullptr, *miExecuter = nullptr, *miProprietes = nullptr, *miTousLesArticles = nullptr,
+            *miArticlesComplementaires = nullptr, *miStatusBar = nullptr, *miCreerArticle = nullptr,
+            *miDupliquerArticle = nullptr, *miGestionLots = nullptr, *miGestionChapitres = nullptr,
+            *miIndices = nullptr, *miSepCopierPrix = nullptr, *miCopierPrix = nullptr, *miAideKelvo = nullptr,
+            *miMiseAJour = nullptr, *miModeDeveloppeur = nullptr, *miAPropos = nullptr;
+
+    QTabWidget* pc = nullptr;
+    QWidget *TS1 = nullptr, *Ts1V = nullptr, *TS2 = nullptr, *TS3 = nullptr, *TS4 = nullptr, *TS5 = nullptr,
+            *TS6 = nullptr, *TS7 = nullptr, *TS9 = nullptr;
+    QWidget* pn_ent = nullptr;
+    QLabel* logoKelvo = nullptr;
+    QWidget* pnl_estimation = nullptr;
+    std::vector<QLabel*> StatusPanels;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void createClient();
+    void createStatusBar();
+    void restorePlacement();
+    void savePlacement();
+    void startNewProject(int choice, const std::string& kind);
+    void closeWhenSaveEnds();
+
+    TGlobal& global_;
+    UserPort& port_;
+    std::string baseTitle_;
+    QPixmap background_;
+    QTimer* closeAfterSave_ = nullptr;
+    bool firstDisplayQueued_ = false;
+};
+
+} // namespace kelvo

@@ -7,7 +7,7 @@ Verifies that the calculation model, the price base, the catalogue and the indic
 consistent with each other:
   - every XML file parses; the model and the price base have the expected layout;
   - every V<n> and S<n> used by the sums, the article formulas, the procedures and the main program is in
-    range and defined (a variable of variables.tsv, a sum with an expression, an earlier sum in a sum);
+    range and defined (a variable of variables.tsv, a sum with an expression; sums read variables only);
   - every input of the quantity tabs and of the tree forms is in variables.tsv and drives at least one
     article, directly or through sums, ascending rows and the assignments of the main program;
   - every computed variable drives an article too;
@@ -198,9 +198,8 @@ def check_model(data, rep, variables):
         rep.error(f"{nsums} sommes (100 à 400 attendues)")
     # references of the sums
     for n, expr in model["sums"].items():
-        for s in map(int, SREF.findall(expr)):
-            if s >= n or s not in model["sums"]:
-                rep.error(f"S{n} lit S{s}, qui n'est pas une somme calculée avant elle")
+        if SREF.search(expr):
+            rep.error(f"S{n} lit une somme : le script des sommes ne lit que des variables")
         for v in map(int, VREF.findall(expr)):
             if v not in variables:
                 rep.error(f"S{n} lit V{v}, absente de variables.tsv")
@@ -372,9 +371,15 @@ def check_drivers(rep, model, code, articles, inputs, computed):
     for n in computed:
         if f"V{n}" not in reaches:
             rep.error(f"la variable calculée V{n} ne mène à aucun article")
-    for n in model["sums"]:
+    # A sum no article reads must be a building block repeated (in parentheses) in another sum.
+    blocks = 0
+    for n, expr in model["sums"].items():
         if f"S{n}" not in reaches:
-            rep.error(f"la somme S{n} ne mène à aucun article")
+            if any(f"({expr})" in other for m, other in model["sums"].items() if m != n):
+                blocks += 1
+            else:
+                rep.error(f"la somme S{n} ne mène à aucun article")
+    rep.ok(f"{len(model['sums']) - blocks} sommes lues par les articles, {blocks} reprises dans d'autres sommes")
     if not missing:
         rep.ok(f"chacune des {len(inputs)} entrées mène à au moins un article")
 

@@ -1,6 +1,8 @@
 """The intermediate sums S<n> of the calculation model.
 
-Each sum has a symbolic name; expressions refer to earlier sums as {name} and are resolved to S<n>.
+Each sum has a symbolic name; expressions refer to earlier sums as {name}, which the generator replaces by
+the earlier sum's expression in parentheses: the sums script reads variables only. Article formulas
+refer to sums as {name} too and read them as S<n>.
 Quantities in m2, m3, ml, T or u as stated; thicknesses are typed in cm, hence the /100.
 """
 
@@ -25,11 +27,12 @@ class Sums:
             raise ValueError(f"sum {name} defined twice")
         n = len(self.items) + 1
 
+        # The sums script cannot read sums: a reference to an earlier sum is replaced by its expression.
         def repl(m):
             ref = m.group(1)
             if ref not in self.index:
                 raise ValueError(f"sum {name}: unknown or later sum {ref}")
-            return f"S{self.index[ref]}"
+            return "(" + self.items[self.index[ref] - 1][2] + ")"
         resolved = re.sub(r"\{(\w+)\}", repl, expr)
         self.items.append((n, name, resolved, libelle, unite))
         self.index[name] = n

@@ -15,6 +15,7 @@ consistent with each other:
     removing a road element is symmetric (each update is V<n> := V<n> + sg * (term), the term using only
     the element's length, width and constants);
   - procedure calls resolve, no procedure name ends another one, the expanded main program is balanced;
+  - every catalogue TYPE has its picture, and the road-tab backgrounds and header sprites exist;
   - the price base has 15 chapters, 12 lots, sorted unique identifiers, variants under a generic article,
     units of the unit list, index dates present in indices.xml.
 Prints one line per finding and exits 1 if there is any error.
@@ -487,7 +488,11 @@ def check_road(rep, data, texts, model):
         for v in changed:
             if f"M := M + '{v},'" not in raw_body:
                 rep.error(f"{r['TYPE']} ne liste pas V{v} dans M")
-    rep.ok(f"Voirie.lst : {len(rows)} éléments, tous traités en ajout et en retrait symétriques")
+    for r in rows:
+        if not os.path.exists(os.path.join(data, "images", "lst_voirie", r["TYPE"] + ".png")):
+            rep.error(f"image de {r['TYPE']} absente de images/lst_voirie")
+    rep.ok(f"Voirie.lst : {len(rows)} éléments, tous traités en ajout et en retrait symétriques, "
+           "chacun avec son image")
     return rows
 
 
@@ -625,6 +630,22 @@ def check_indices(rep, data):
     return out
 
 
+BACKGROUNDS = ["cadre-projet.png", "background_principal.png", "EnteteOperation.png", "profifActif.png",
+               "BgSbSchema.png", "FondMenuElementTypeVoirieReseau.png", "FondVoirie.png", "fondBordureBeton.png",
+               "fondBordureGranite.png", "fondPanTAPICSCCGauche.png", "fondPanTAPICSCCDroit.png", "fondReseau.png"]
+
+
+def check_pictures(rep, data):
+    wanted = [os.path.join("images", "FondModifiable", b) for b in BACKGROUNDS]
+    wanted += [os.path.join("sprites", "background.jpg")]
+    wanted += [os.path.join("sprites", f"spr{i}_{j}.png") for i in range(1, 6) for j in (1, 2)]
+    missing = [w for w in wanted if not os.path.exists(os.path.join(data, w))]
+    for w in missing:
+        rep.error(f"image absente : {w}")
+    if not missing:
+        rep.ok(f"{len(wanted)} fonds et images d'en-tête présents")
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "data")
     rep = Report()
@@ -642,6 +663,7 @@ def main():
     articles = check_price_base(rep, data, model, variables, indices)
     check_drivers(rep, model, code, articles, inputs, computed)
     check_road(rep, data, texts, model)
+    check_pictures(rep, data)
     print(f"{rep.errors} erreur(s)")
     return 1 if rep.errors else 0
 

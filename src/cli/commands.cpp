@@ -1,0 +1,23 @@
+#include "command.h"
+
+#include <array>
+
+namespace kelvo::cli {
+
+namespace {
+
+const std::array kCommands{
+    Command{"script", "FICHIER [--runs N] [--set NOM=VALEUR ...] [--time]",
+            "compile un script de calcul, l'exécute N fois sur une table de brouillon (V<n>, S<n>, R<n> "
+            "et les noms donnés par --set) et affiche les identificateurs affectés",
+            runScriptCommand},
+};
+
+} // namespace
+
+std::span<const Command> commands()
+{
+    return kCommands;
+}
+
+} // namespace kelvo::cli

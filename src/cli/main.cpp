@@ -1,0 +1,61 @@
+// kelvovrd-cli [--appdir DIR] COMMAND [ARGUMENTS...]
+// Parses the global options and hands the rest to the command named (see commands.cpp).
+
+#include "command.h"
+
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace kelvo::cli;
+
+void printHelp(std::ostream& out)
+{
+    out << "Usage : kelvovrd-cli [--appdir DOSSIER] COMMANDE [ARGUMENTS...]\n\n"
+           "Options générales :\n"
+           "  --appdir DOSSIER  dossier des données livrées (modèle de calcul, indices...)\n"
+           "  --help            affiche cette aide\n\n"
+           "Commandes :\n";
+    for (const Command& c : commands())
+        out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CommandContext context{{}, {}, std::cout, std::cerr};
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            printHelp(std::cout);
+            return kExitOk;
+        }
+        if (arg == "--appdir") {
+            if (i + 1 >= argc) {
+                std::cerr << "--appdir : un dossier est attendu\n";
+                return kExitUsage;
+            }
+            context.options.appDir = argv[++i];
+            continue;
+        }
+        break;
+    }
+    if (i >= argc) {
+        printHelp(std::cerr);
+        return kExitUsage;
+    }
+    const std::string_view name = argv[i];
+    for (const Command& c : commands()) {
+        if (name != c.name)
+            continue;
+        context.args.assign(argv + i + 1, argv + argc);
+        return c.run(context);
+    }
+    std::cerr << "Commande inconnue : " << name << "\n\n";
+    printHelp(std::cerr);
+    return kExitUsage;
+}

@@ -5,6 +5,7 @@
 #   setup.sh --build-only  build and run packages only
 #   setup.sh --dev         also the tools for looking at the program without a screen
 #                          (virtual X server, screenshots, simulated clicks)
+#   setup.sh --bench       also Lua 5.4, the reference bench/script/compare_lua.sh times
 set -euo pipefail
 
 # Build and runtime libraries.
@@ -19,13 +20,16 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils)
 # Developer tools: scripts/screenshot.sh runs the program under Xvfb and captures the screen.
 DEV_PACKAGES=(xvfb xauth imagemagick xdotool)
+# Benchmark reference: the interpreter's speed is compared with Lua 5.4's on the same machine.
+BENCH_PACKAGES=(lua5.4)
 
 want=("${BUILD_PACKAGES[@]}")
 case "${1:-}" in
   --build-only) ;;
   --dev) want+=("${TEST_PACKAGES[@]}" "${DEV_PACKAGES[@]}") ;;
+  --bench) want+=("${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}") ;;
   "") want+=("${TEST_PACKAGES[@]}") ;;
-  *) echo "setup: unknown option $1 (use --build-only or --dev)" >&2; exit 2 ;;
+  *) echo "setup: unknown option $1 (use --build-only, --dev or --bench)" >&2; exit 2 ;;
 esac
 
 missing=()

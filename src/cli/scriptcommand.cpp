@@ -13,7 +13,7 @@
 #include "script/script.h"
 
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <ostream>
 
 namespace kelvo::cli {
@@ -103,7 +103,7 @@ int runScriptCommand(const CommandContext& context)
         return kExitFailure;
     }
 
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock(); // processor time: fair on a busy machine
     script::RunResult result;
     long long done = 0;
     while (done < options.runs) {
@@ -112,13 +112,13 @@ int runScriptCommand(const CommandContext& context)
         if (!result.ok())
             break;
     }
-    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    const double micros = static_cast<double>(std::clock() - start) * 1e6 / CLOCKS_PER_SEC;
 
     for (const auto& [name, value] : host.assigned())
         context.out << name << '=' << value.toString() << '\n';
     if (options.time)
-        context.err << done << " exécution(s), " << script::formatFloat(elapsed.count() / static_cast<double>(done))
-                    << " µs par exécution\n";
+        context.err << done << " exécution(s), " << script::formatFloat(micros / static_cast<double>(done))
+                    << " µs de processeur par exécution\n";
     if (!result.ok()) {
         context.err << options.file << " : " << result.error.text() << "\n";
         return kExitFailure;

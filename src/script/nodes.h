@@ -148,7 +148,7 @@ using UnaryFunction = Value (*)(const Value&);
 
 // Applies an operator; a failure gets the operator's position.
 template <BinaryFunction F>
-inline Value apply(Frame& frame, Position pos, const Value& a, const Value& b)
+[[gnu::always_inline]] inline Value apply(Frame& frame, Position pos, const Value& a, const Value& b)
 {
     try {
         Value r = F(a, b);
@@ -159,31 +159,49 @@ inline Value apply(Frame& frame, Position pos, const Value& a, const Value& b)
     }
 }
 
-template <BinaryFunction F>
-struct Binary final : Expr {
-    const Expr* left = nullptr;
-    const Expr* right = nullptr;
-    Value eval(Frame& frame) const override
+// How a binary node gets an operand: by evaluating a node, by reading a host binding directly
+// (V12 in V12*2.5) or from a constant (2.5). Reading bindings and constants in place saves a
+// node per operand in the common formulas.
+enum class Operand : unsigned char { Node, Host, Constant };
+
+template <Operand K>
+struct OperandOf;
+
+template <>
+struct OperandOf<Operand::Node> {
+    const Expr* node = nullptr;
+    Value get(Frame& frame) const { return node->eval(frame); }
+};
+
+template <>
+struct OperandOf<Operand::Host> {
+    Binding* binding = nullptr;
+    Position pos;
+    Value get(Frame&) const
     {
-        const Value a = left->eval(frame);
-        return apply<F>(frame, pos, a, right->eval(frame));
+        try {
+            return binding->read();
+        } catch (...) {
+            failFromHost(pos);
+        }
     }
 };
 
-// A binary operator whose right operand is a constant: V12*2.5
-template <BinaryFunction F>
-struct BinaryConstRight final : Expr {
-    const Expr* left = nullptr;
-    Value right;
-    Value eval(Frame& frame) const override { return apply<F>(frame, pos, left->eval(frame), right); }
+template <>
+struct OperandOf<Operand::Constant> {
+    Value value;
+    const Value& get(Frame&) const { return value; }
 };
 
-// A binary operator whose left operand is a constant: 2.5*V12
-template <BinaryFunction F>
-struct BinaryConstLeft final : Expr {
-    Value left;
-    const Expr* right = nullptr;
-    Value eval(Frame& frame) const override { return apply<F>(frame, pos, left, right->eval(frame)); }
+template <BinaryFunction F, Operand L, Operand R>
+struct Binary final : Expr {
+    OperandOf<L> left;
+    OperandOf<R> right;
+    Value eval(Frame& frame) const override
+    {
+        decltype(auto) a = left.get(frame); // left before right
+        return apply<F>(frame, pos, a, right.get(frame));
+    }
 };
 
 inline Value opEq(const Value& a, const Value& b) { return Value(ops::compare(a, b) == 0); }

@@ -43,31 +43,52 @@ Value subSlow(const Value& a, const Value& b);
 Value mulSlow(const Value& a, const Value& b);
 Value divideSlow(const Value& a, const Value& b);
 
+// Both operands Integer or Double (the common case): no conversion, no call.
+inline bool bothNumbers(const Value& a, const Value& b)
+{
+    return a.isNumber() && b.isNumber();
+}
+
 inline Value add(const Value& a, const Value& b)
 {
-    if (a.isDouble() && b.isDouble())
-        return Value(checked(a.doubleValue() + b.doubleValue()));
+    if (bothNumbers(a, b)) {
+        long long r = 0;
+        if (!a.isInteger() || !b.isInteger())
+            return Value(checked(a.toDouble() + b.toDouble()));
+        if (!__builtin_add_overflow(a.integerValue(), b.integerValue(), &r))
+            return Value(r);
+    }
     return addSlow(a, b);
 }
 
 inline Value sub(const Value& a, const Value& b)
 {
-    if (a.isDouble() && b.isDouble())
-        return Value(checked(a.doubleValue() - b.doubleValue()));
+    if (bothNumbers(a, b)) {
+        long long r = 0;
+        if (!a.isInteger() || !b.isInteger())
+            return Value(checked(a.toDouble() - b.toDouble()));
+        if (!__builtin_sub_overflow(a.integerValue(), b.integerValue(), &r))
+            return Value(r);
+    }
     return subSlow(a, b);
 }
 
 inline Value mul(const Value& a, const Value& b)
 {
-    if (a.isDouble() && b.isDouble())
-        return Value(checked(a.doubleValue() * b.doubleValue()));
+    if (bothNumbers(a, b)) {
+        long long r = 0;
+        if (!a.isInteger() || !b.isInteger())
+            return Value(checked(a.toDouble() * b.toDouble()));
+        if (!__builtin_mul_overflow(a.integerValue(), b.integerValue(), &r))
+            return Value(r);
+    }
     return mulSlow(a, b);
 }
 
 inline Value divide(const Value& a, const Value& b)
 {
-    if (a.isDouble() && b.isDouble() && b.doubleValue() != 0.0)
-        return Value(checked(a.doubleValue() / b.doubleValue()));
+    if (bothNumbers(a, b) && b.toDouble() != 0.0)
+        return Value(checked(a.toDouble() / b.toDouble()));
     return divideSlow(a, b);
 }
 
@@ -88,9 +109,9 @@ Value logicalNot(const Value& a);
 int compareSlow(const Value& a, const Value& b);
 inline int compare(const Value& a, const Value& b)
 {
-    if (a.isDouble() && b.isDouble()) {
-        const double x = a.doubleValue();
-        const double y = b.doubleValue();
+    if (bothNumbers(a, b) && (a.isDouble() || b.isDouble())) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (a.isInteger() && b.isInteger()) {

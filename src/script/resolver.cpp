@@ -358,31 +358,64 @@ private:
         return node;
     }
 
+    static Operand operandKind(const Expr* e)
+    {
+        if (isLiteral(e))
+            return Operand::Constant;
+        if (dynamic_cast<const HostRead*>(e))
+            return Operand::Host;
+        return Operand::Node;
+    }
+
+    template <Operand K>
+    static void setOperand(OperandOf<K>& operand, const Expr* e)
+    {
+        if constexpr (K == Operand::Constant)
+            operand.value = literalValue(e);
+        else if constexpr (K == Operand::Host) {
+            operand.binding = static_cast<const HostRead*>(e)->binding;
+            operand.pos = e->pos;
+        } else
+            operand.node = e;
+    }
+
+    template <BinaryFunction F, Operand L, Operand R>
+    Expr* makeBinaryOf(Position pos, const Expr* left, const Expr* right)
+    {
+        auto* node = make<Binary<F, L, R>>(pos);
+        setOperand<L>(node->left, left);
+        setOperand<R>(node->right, right);
+        return node;
+    }
+
+    template <BinaryFunction F, Operand L>
+    Expr* makeBinaryWithLeft(Position pos, const Expr* left, const Expr* right)
+    {
+        switch (operandKind(right)) {
+        case Operand::Constant:
+            return makeBinaryOf<F, L, Operand::Constant>(pos, left, right);
+        case Operand::Host:
+            return makeBinaryOf<F, L, Operand::Host>(pos, left, right);
+        case Operand::Node:
+            break;
+        }
+        return makeBinaryOf<F, L, Operand::Node>(pos, left, right);
+    }
+
     template <BinaryFunction F>
     const Expr* makeBinary(Position pos, const Expr* left, const Expr* right)
     {
-        if (isLiteral(left) && isLiteral(right)) {
-            auto* node = make<Binary<F>>(pos);
-            node->left = left;
-            node->right = right;
-            return fold(node);
+        if (isLiteral(left) && isLiteral(right))
+            return fold(makeBinaryOf<F, Operand::Node, Operand::Node>(pos, left, right));
+        switch (operandKind(left)) {
+        case Operand::Constant:
+            return makeBinaryWithLeft<F, Operand::Constant>(pos, left, right);
+        case Operand::Host:
+            return makeBinaryWithLeft<F, Operand::Host>(pos, left, right);
+        case Operand::Node:
+            break;
         }
-        if (isLiteral(right)) {
-            auto* node = make<BinaryConstRight<F>>(pos);
-            node->left = left;
-            node->right = literalValue(right);
-            return node;
-        }
-        if (isLiteral(left)) {
-            auto* node = make<BinaryConstLeft<F>>(pos);
-            node->left = literalValue(left);
-            node->right = right;
-            return node;
-        }
-        auto* node = make<Binary<F>>(pos);
-        node->left = left;
-        node->right = right;
-        return node;
+        return makeBinaryWithLeft<F, Operand::Node>(pos, left, right);
     }
 
     const Expr* makeShortCircuit(bool isAnd, Position pos, const Expr* left, const Expr* right)

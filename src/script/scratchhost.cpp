@@ -10,7 +10,10 @@ public:
     Value read() override { return entry_.value; }
     void write(const Value& value) override
     {
-        entry_.value = value.isInteger() || value.isDouble() ? value : Value(value.toDouble());
+        if (value.isNumber())
+            entry_.value = value;
+        else
+            entry_.value = Value(value.toDouble());
         entry_.assigned = true;
     }
 

@@ -234,33 +234,9 @@ Value::Value(std::string_view v) : Value(std::string(v)) {}
 
 Value::Value(const char* v) : Value(std::string(v ? v : "")) {}
 
-Value::Value(const Value& other) noexcept : type_(other.type_), i_(other.i_)
+void Value::retain() const noexcept
 {
-    if (type_ == Type::String)
-        s_->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-Value& Value::operator=(const Value& other) noexcept
-{
-    if (other.type_ == Type::String)
-        other.s_->refs.fetch_add(1, std::memory_order_relaxed);
-    if (type_ == Type::String)
-        release();
-    type_ = other.type_;
-    i_ = other.i_;
-    return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this != &other) {
-        if (type_ == Type::String)
-            release();
-        type_ = other.type_;
-        i_ = other.i_;
-        other.type_ = Type::Empty;
-    }
-    return *this;
+    s_->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Value::release() noexcept

@@ -58,10 +58,33 @@ public:
     Value(std::string_view v);
     Value(const char* v);
 
-    Value(const Value& other) noexcept;
+    Value(const Value& other) noexcept : type_(other.type_), i_(other.i_)
+    {
+        if (type_ == Type::String)
+            retain();
+    }
     Value(Value&& other) noexcept : type_(other.type_), i_(other.i_) { other.type_ = Type::Empty; }
-    Value& operator=(const Value& other) noexcept;
-    Value& operator=(Value&& other) noexcept;
+    Value& operator=(const Value& other) noexcept
+    {
+        if (other.type_ == Type::String)
+            other.retain();
+        if (type_ == Type::String)
+            release();
+        type_ = other.type_;
+        i_ = other.i_;
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            if (type_ == Type::String)
+                release();
+            type_ = other.type_;
+            i_ = other.i_;
+            other.type_ = Type::Empty;
+        }
+        return *this;
+    }
     ~Value()
     {
         if (type_ == Type::String)
@@ -105,6 +128,7 @@ public:
     static const char* typeName(Type type) noexcept;
 
 private:
+    void retain() const noexcept;
     void release() noexcept;
     long long slowToInteger() const;
     double slowToDouble() const;

@@ -1,5 +1,5 @@
 #pragma once
-// Compiling and running programs of the calculation language.
+// Compiling and running programs of the calculation language (a Pascal-like language).
 //
 //   MyHost host;                                  // answers V12, S7, R5, ...
 //   CompileResult compiled = compile(text, host); // asks the host once per identifier
@@ -9,8 +9,38 @@
 //
 // A program is compiled once and run many times; each run starts with its declared variables
 // at their initial values. A run stops with an error after `stepBudget` steps (statements and
-// loop turns), so a looping formula cannot freeze the caller. Nothing a script does aborts the
-// process: every failure comes back as a ScriptError.
+// loop turns; building long strings costs steps too), so a looping formula cannot freeze the
+// caller. Nothing a script does aborts the process: every failure comes back as a ScriptError.
+//
+// The language:
+// - A program: an optional "program X;", "var" and "const" sections, then statements, usually
+//   one "begin ... end" closed by "." (text after it is ignored) or ";". A plain sequence of
+//   statements is accepted too.
+// - Keywords, built-in names, declared names and types compare without regard to letter case;
+//   every other identifier goes to the host exactly as written ("v1" and "V1" are asked apart).
+// - var types: integer (and the other Delphi integer types: 64-bit storage), double, real,
+//   extended, single, currency (double storage), string, char, boolean, variant; "var n:
+//   integer = 5;" and typed or untyped "const" declarations. Assigning to a declared variable
+//   converts to its type (value.h), integers rounding halves to even.
+// - Statements: assignment, begin...end, if/then/else (an else binds to the nearest if),
+//   case on ordinal, real or string values with lists, ranges and else, for to/downto (the
+//   bounds are computed once), while, repeat/until, break, continue, exit, the empty one.
+// - Expressions: Delphi's precedence (not and unary signs; * / div mod and shl shr; + - or xor;
+//   = <> < > <= >= in, which do not chain); "x in [1, 3..5]"; operators and conversions as
+//   Delphi variants (operations.h, value.h). "and" / "or" skip their right operand when the
+//   left one is a Boolean that decides, so "(N <> 0) and (T / N > 1)" is safe.
+// - Lexis: { } (* *) // comments; 'it''s' strings joined with #13 or #$0D codes; 12, 1.5E3,
+//   $FF numbers. Strings are UTF-8; Length, Copy and Pos count characters.
+// - Built-ins (builtins.cpp): Round (halves to even), Trunc, Int, Frac, Ceil, Floor, RoundTo,
+//   Abs, Sign, Sqr, Sqrt, Exp, Ln, Log10, Power, IntPower, Min, Max (two or more), Sin, Cos,
+//   Tan, ArcTan, Pi, Odd, Ord, Chr, Length, Copy, Pos, UpperCase, LowerCase, Trim, TrimLeft,
+//   TrimRight, IntToStr, StrToInt, StrToIntDef, FloatToStr, StrToFloat, StrToFloatDef (both
+//   "." and ","), FormatFloat, VarToStr, IfThen (evaluates only the chosen value), Inc, Dec.
+// - Errors: compile errors (syntax, an assigned constant, a wrong argument count, an unknown
+//   type, "break" outside a loop, nesting deeper than 200) stop before anything runs. Run
+//   errors (unknown identifier, failing binding, conversion, division by zero, overflow,
+//   step budget) stop the run at the failing statement; the position is that of the operator,
+//   call or identifier that failed.
 
 #include "script/host.h"
 #include "script/value.h"

@@ -10,7 +10,7 @@ consistent with each other:
     range and defined (a variable of variables.tsv, a sum with an expression; sums read variables only);
   - every input of the quantity tabs and of the tree forms is in variables.tsv and drives at least one
     article, directly or through sums, ascending rows and the assignments of the main program;
-  - every computed variable drives an article too;
+  - every computed variable drives an article too; saisies.xml binds exactly the same ev_/cv_ inputs;
   - every catalogue TYPE is handled by the main program for its family, in both modes, and adding then
     removing a road element is symmetric (each update is V<n> := V<n> + sg * (term), the term using only
     the element's length, width and constants);
@@ -304,7 +304,7 @@ def dataflow(code):
     return flows
 
 
-def check_inputs(rep, variables, model):
+def check_inputs(rep, data, variables):
     inputs = {}
     for tab, spec in INPUTS_EV.items():
         for n in expand(spec):
@@ -323,6 +323,21 @@ def check_inputs(rep, variables, model):
             rep.error(f"entrée {kind}_{n} ({tab}) absente de variables.tsv")
         elif variables[n]["onglet"] != tab:
             rep.error(f"V{n} : onglet {variables[n]['onglet']!r}, attendu {tab!r}")
+    # the description of the bound inputs used by the program must agree
+    saisies = os.path.join(data, "saisies.xml")
+    if os.path.exists(saisies):
+        bound = {}
+        for el in ET.parse(saisies).getroot().iter("saisie"):
+            m = re.fullmatch(r"(ev|cv)_(\d+)", el.get("nom", ""))
+            if m:
+                bound[int(m.group(2))] = m.group(1)
+        for n, k in bound.items():
+            if inputs.get(n, (None,))[0] != k:
+                rep.error(f"saisies.xml : {k}_{n} ne correspond pas aux entrées décrites ici")
+        for n, (k, _tab) in inputs.items():
+            if n not in TREE_INPUTS and bound.get(n) != k:
+                rep.error(f"saisies.xml : {k}_{n} absente")
+        rep.ok(f"saisies.xml : ses {len(bound)} entrées ev_/cv_ sont celles décrites ici")
     computed = [n for n in variables if n not in inputs]
     for n in computed:
         if variables[n]["onglet"] != "Calcul":
@@ -658,7 +673,7 @@ def main():
     variables = load_variables(os.path.join(data, "variables.tsv"), rep)
     model = check_model(data, rep, variables)
     code, texts = expand_program(model, rep)
-    inputs, computed = check_inputs(rep, variables, model)
+    inputs, computed = check_inputs(rep, data, variables)
     indices = check_indices(rep, data)
     articles = check_price_base(rep, data, model, variables, indices)
     check_drivers(rep, model, code, articles, inputs, computed)

@@ -196,7 +196,7 @@ TEST_F(MainFormTest, ChangesWithinTheDelayShareOneRecalculation)
     ASSERT_TRUE(waitFor([&] { return recalculations == 2; }, 2000));
 }
 
-TEST_F(MainFormTest, F7AndExecuterRunTheRecalculation)
+TEST_F(MainFormTest, KeyboardShortcuts)
 {
     auto form = makeForm();
     showPastStartForm(*form);
@@ -206,6 +206,11 @@ TEST_F(MainFormTest, F7AndExecuterRunTheRecalculation)
     EXPECT_EQ(recalculations, 1);
     form->miExecuter->trigger();
     EXPECT_EQ(recalculations, 2);
+
+    // "Nouveau" is a sub-menu: Ctrl+N pops it up.
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return form->mnuNouveau->isVisible(); }));
+    form->mnuNouveau->close();
 }
 
 TEST_F(MainFormTest, PrintVarModeSwitchesTheRecalculationOff)

@@ -8,6 +8,8 @@
 //   [STATUS]    V<n>=state, non-zero states only
 //   [VOIRIES]   PROFID<id>=id|profil|famille|type|largeur|longueur|image (road projects)
 
+#include "calc/roadelement.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,19 +18,6 @@
 namespace kelvo {
 
 inline constexpr int kProjectVariableCount = 5000;
-
-// One road element of a profile (a row of the road-element table).
-struct RoadElementRow {
-    int ID = 0;
-    std::string PROFIL;
-    std::string FAMI;
-    std::string TYPE;
-    double LARG = 0.0;
-    double LONG = 0.0;
-    std::string IMAGE;
-
-    bool operator==(const RoadElementRow&) const = default;
-};
 
 struct ProjectHeader {
     std::string TypeProjet = "L"; // a file without kind behaves as a building project

@@ -1,14 +1,16 @@
-// The shipped data run through the real readers and interpreter (tools/data/examples/modelrunner):
-// every file loads without a message, the main program, the sums script and every article formula
+// The shipped data run through the calculation engine: every file loads without a message, the main program, the sums script and every article formula
 // compile and run, road elements added then removed leave every variable as it was, typed totals
 // survive the ascending pass, and a small building project gives hand-computed article quantities.
 
-#include "modelrunner.h"
-
+#include "base/userport.h"
+#include "calc/calculationdata.h"
+#include "calc/engine.h"
+#include "pricebase/pricebase.h"
 #include "project/projectfile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,18 +21,43 @@ namespace {
 
 const std::string kData = std::string(KELVO_SOURCE_DIR) + "/data";
 
+// The engine on the shipped model and a price base, as a new project of the given kind.
+struct ModelRun {
+    ScriptedUserPort port;
+    Engine engine;
+
+    ModelRun(const std::string& basePath, const std::string& kind)
+        : engine(port, {kData, " ", std::filesystem::temp_directory_path().string()})
+    {
+        engine.loadApplicationData();
+        engine.global().TypeProjet = kind;
+        engine.applyDefaults();
+        engine.loadPriceBase(basePath);
+    }
+    std::int32_t value(int n) const { return engine.data().variables[n].Valeur; }
+    double result(const std::string& id) const
+    {
+        const int i = engine.priceBase().find(id);
+        return i == 0 ? -1.0 : engine.priceBase().articles[i].R;
+    }
+    std::string firstFailure() const
+    {
+        return engine.scriptFailures().empty() ? "" : engine.scriptFailures().front().message;
+    }
+};
+
 struct ShippedData : ::testing::Test {
-    std::unique_ptr<ModelRunner> run;
+    std::unique_ptr<ModelRun> run;
 
     void start(const std::string& kind)
     {
-        run = std::make_unique<ModelRunner>(kData, kData + "/Base de prix VRD.dpg", kind);
-        ASSERT_TRUE(run->errors.empty()) << run->errors.front();
+        run = std::make_unique<ModelRun>(kData + "/Base de prix VRD.dpg", kind);
+        ASSERT_TRUE(run->engine.scriptFailures().empty()) << run->firstFailure();
     }
     void TearDown() override
     {
         if (run) {
-            EXPECT_TRUE(run->errors.empty()) << run->errors.front();
+            EXPECT_TRUE(run->engine.scriptFailures().empty()) << run->firstFailure();
         }
     }
 };
@@ -38,44 +65,43 @@ struct ShippedData : ::testing::Test {
 TEST_F(ShippedData, EveryFileLoadsWithoutAMessage)
 {
     start("B");
-    EXPECT_TRUE(run->model->complete) << run->model->error;
+    EXPECT_TRUE(run->engine.global().SommesPretes);
     EXPECT_TRUE(run->port.texts().empty()) << run->port.texts().front();
-    EXPECT_EQ(run->base.header.VersionBase, "0.2");
-    EXPECT_GT(run->base.header.IndiceTP01, 0.0);
-    EXPECT_GT(run->base.header.IndiceTP09, 0.0);
-    EXPECT_GE(run->base.base->articleCount(), 150);
-    EXPECT_LE(run->base.base->articleCount(), 400);
-    EXPECT_EQ(run->data->linkedVariable(1), 50);
-    EXPECT_EQ(run->data->linkedVariable(2), 2510);
+    EXPECT_EQ(run->engine.global().VersionBase, "0.2");
+    EXPECT_GT(run->engine.global().IndiceTP01, 0.0);
+    EXPECT_GT(run->engine.global().IndiceTP09, 0.0);
+    EXPECT_GE(run->engine.priceBase().articleCount(), 150);
+    EXPECT_LE(run->engine.priceBase().articleCount(), 400);
+    EXPECT_EQ(run->engine.data().linkedVariable(1), 50);
+    EXPECT_EQ(run->engine.data().linkedVariable(2), 2510);
+    EXPECT_GE(run->engine.elementCatalogue().size(), 20u);
 }
 
 TEST_F(ShippedData, ScriptsRunOnAnEmptyProjectAndOnTheDefaults)
 {
     start("B");
-    run->recalculate();
-    for (int p : {0, 50, 900, 1200, 1350, 2200, 2270, 2340, 2380, 2400, 2510, 2535, 2536, 2537})
-        run->runMain(p);
-    run->recalculate();
+    run->engine.linksPass();
+    run->engine.generalPass(0);
+    for (int p : {50, 900, 1200, 1350, 2200, 2270, 2340, 2380, 2400, 2510, 2535, 2536, 2537})
+        run->engine.descendingPass(p);
+    run->engine.fullRecalculation();
 }
 
 TEST_F(ShippedData, AddingThenRemovingEveryRoadElementRestoresEveryVariable)
 {
     start("V");
-    for (const CatalogueRow& row : readCatalogue(kData + "/Voirie.lst")) {
-        const std::string larg = row.FAMI == "Voirie" ? "3.5" : row.DIAM.empty() ? "1" : row.DIAM;
-        const std::map<RoadField, std::string> element = {{RoadField::PROFIL, "PROFIL1"},
-                                                          {RoadField::FAMI, row.FAMI},
-                                                          {RoadField::TYPE, row.TYPE},
-                                                          {RoadField::LARG, larg},
-                                                          {RoadField::LONG, "137"}};
+    for (const TypFamRow& row : run->engine.elementCatalogue()) {
+        const double larg = row.FAMI == "Voirie" ? 3.5 : row.DIAM.empty() ? 1.0 : std::stod(row.DIAM);
+        const RoadElementRow element{1, "PROFIL1", row.FAMI, row.TYPE, larg, 137, "imgDst1"};
         std::vector<int> before;
         for (int n = 1; n <= CalculationData::kVariables; ++n)
             before.push_back(run->value(n));
-        run->roadElement(element, 1);
+        run->engine.generalPassOn(element, 1);
         const int fed = std::stoi(row.TYPE.substr(1));
         EXPECT_EQ(run->value(fed) - before[fed - 1], row.FAMI == "Voirie" ? 480 : 137) << row.TYPE; // round(479.5)
-        EXPECT_NE(run->data->changedList.find(std::to_string(fed) + ","), std::string::npos) << row.TYPE;
-        run->roadElement(element, 2);
+        EXPECT_NE(run->engine.data().changedList.find(std::to_string(fed) + ","), std::string::npos) << row.TYPE;
+        EXPECT_EQ(run->engine.data().variables[fed].Etat, 1) << row.TYPE;
+        run->engine.generalPassOn(element, 2);
         for (int n = 1; n <= CalculationData::kVariables; ++n)
             ASSERT_EQ(run->value(n), before[n - 1]) << row.TYPE << " V" << n;
     }
@@ -84,13 +110,13 @@ TEST_F(ShippedData, AddingThenRemovingEveryRoadElementRestoresEveryVariable)
 TEST_F(ShippedData, TypedTotalsSurviveTheAscendingPass)
 {
     start("B");
-    run->type(5, 12);
-    run->type(6, 2);
-    run->type(8, 3);
+    run->engine.inputChanged(5, 12);
+    run->engine.inputChanged(6, 2);
+    run->engine.inputChanged(8, 3);
     const std::map<int, int> totals = {{50, 23456}, {900, 517}, {1200, 433}, {1350, 389}, {2340, 17},
                                        {2510, 3001}, {2535, 9}, {2536, 7}, {2537, 31}};
     for (auto [n, value] : totals)
-        run->type(n, value);
+        run->engine.inputChanged(n, value);
     for (auto [n, value] : totals)
         EXPECT_EQ(run->value(n), value) << "V" << n;
     EXPECT_EQ(run->value(51) + run->value(52) + run->value(53) + run->value(54) + run->value(55), 23456);
@@ -99,17 +125,18 @@ TEST_F(ShippedData, TypedTotalsSurviveTheAscendingPass)
 TEST_F(ShippedData, SmallBuildingProjectGivesHandComputedQuantities)
 {
     start("B");
-    run->type(5, 10);             // 10 villas: 10 connections, 1200 m2 of buildings
-    run->typeLinked(1, 10000);    // roads 1800, pavements 700, misc. 500, buildings 1200, green 5800
-    run->type(900, 400);          // EP: 240 m of Ø315, 160 m of Ø400
-    run->type(1200, 300);         // EU: Ø200
-    run->type(1350, 300);         // AEP: 150 m ductile Ø100, 150 m PE Ø75
-    run->type(2200, 250);
-    run->type(2340, 10);
-    run->type(2380, 200);
-    run->type(2400, 250);
-    run->type(3242, 120);         // rigid panels, height 1.20 m
-    run->recalculate();
+    Engine& e = run->engine;
+    e.inputChanged(5, 10);             // 10 villas: 10 connections, 1200 m2 of buildings
+    e.linkedFieldChanged(1, 10000);    // roads 1800, pavements 700, misc. 500, buildings 1200, green 5800
+    e.inputChanged(900, 400);          // EP: 240 m of Ø315, 160 m of Ø400
+    e.inputChanged(1200, 300);         // EU: Ø200
+    e.inputChanged(1350, 300);         // AEP: 150 m ductile Ø100, 150 m PE Ø75
+    e.inputChanged(2200, 250);
+    e.inputChanged(2340, 10);
+    e.inputChanged(2380, 200);
+    e.inputChanged(2400, 250);
+    e.inputChanged(3242, 120);         // rigid panels, height 1.20 m
+    e.fullRecalculation();
 
     const std::pair<const char*, double> expected[] = {
         {"0201", 1260.0},        // topsoil: (1800 + 700 + 500 + 1200) m2 x 0.30 m
@@ -147,20 +174,25 @@ TEST_F(ShippedData, ExampleProjectsFillTheirChapters)
         const std::string am = kData + "/exemples/" + name + ".am";
         const ProjectHeader header = readProjectHeader(am);
         EXPECT_EQ(header.CheminBase, std::string(name) + ".dpg");
-        run = std::make_unique<ModelRunner>(kData, kData + "/exemples/" + header.CheminBase, header.TypeProjet);
+        run = std::make_unique<ModelRun>(kData + "/exemples/" + header.CheminBase, header.TypeProjet);
         const ProjectBody body = readProjectBody(am, false, header.TypeProjet);
         for (int n = 1; n <= CalculationData::kVariables; ++n) {
-            run->data->variables[n].Valeur = body.Valeur[n - 1];
-            run->data->variables[n].Etat = body.Etat[n - 1];
+            run->engine.data().variables[n].Valeur = body.Valeur[n - 1];
+            run->engine.data().variables[n].Etat = body.Etat[n - 1];
         }
-        run->recalculate();
-        std::vector<double> amount(16, 0.0);
-        const PriceBase& base = *run->base.base;
-        for (int i = 1; i <= base.articleCount(); ++i)
-            amount[base.articles[i].CHAPITRE] += base.articles[i].R * base.lots.lots[1].lines[i].PU;
+        run->engine.fullRecalculation();
+        const PriceBase& base = run->engine.priceBase();
+        std::vector<double> chapterAmount(16, 0.0);
+        double lotsTotal = 0.0;
+        for (int l = 1; l <= PriceBase::kLots; ++l) {
+            for (int c = 1; c <= PriceBase::kChapters; ++c)
+                chapterAmount[c] += base.lots.lots[l].chapterTotals[c];
+            lotsTotal += base.lots.lots[l].total;
+        }
         for (int c : chapters)
-            EXPECT_GT(amount[c], 0.0) << name << " chapitre " << c;
-        EXPECT_TRUE(run->errors.empty()) << name;
+            EXPECT_GT(chapterAmount[c], 0.0) << name << " chapitre " << c;
+        EXPECT_NEAR(lotsTotal, base.lots.totalWithoutChapter13 + base.lots.chapter13Total, 1e-6) << name;
+        EXPECT_TRUE(run->engine.scriptFailures().empty()) << name;
     }
 }
 

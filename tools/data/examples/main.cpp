@@ -2,16 +2,17 @@
 //   "Lotissement Les Tilleuls.am" (building project) and "Voie nouvelle ZA.am" (road project),
 // each with its own copy of the price base beside it under the same base name.
 // Usage: kelvo_examples <data folder>
-// The quantities are typed as an estimator would type them; the passes of the model give the rest.
-
-#include "modelrunner.h"
+// The quantities are typed as an estimator would type them, through the calculation engine; the
+// passes of the model give the rest.
 
 #include "base/safefile.h"
+#include "base/userport.h"
+#include "calc/calculationdata.h"
+#include "calc/engine.h"
 #include "project/projectfile.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 
 using namespace kelvo;
 
@@ -20,20 +21,34 @@ namespace {
 const char* kVersion = "1.0.0.1";
 const char* kLastModif = "12/12/2026 12:00:00";
 
-bool write(const ModelRunner& run, const std::string& data, const std::string& name, const ProjectHeader& header,
+// An engine on the shipped model and price base, as a new project of that kind.
+struct Run {
+    ScriptedUserPort port;
+    Engine engine;
+
+    Run(const std::string& data, const std::string& kind) : engine(port, {data, " ", {}})
+    {
+        engine.loadApplicationData();
+        engine.global().TypeProjet = kind;
+        engine.applyDefaults();
+        engine.loadPriceBase(data + "/Base de prix VRD.dpg");
+    }
+    void type(int n, double value) { engine.inputChanged(n, value); }
+};
+
+bool write(const Run& run, const std::string& data, const std::string& name, const ProjectHeader& header,
            const std::vector<RoadElementRow>& roads)
 {
-    if (!run.errors.empty() || !run.port.texts().empty()) {
-        for (const std::string& e : run.errors)
-            std::fprintf(stderr, "kelvo_examples: %s\n", e.c_str());
-        for (const std::string& e : run.port.texts())
-            std::fprintf(stderr, "kelvo_examples: message: %s\n", e.c_str());
+    // Messages (the site-area warning while the header is typed) are shown; script failures
+    // stop the generation.
+    for (const std::string& text : run.port.texts())
+        std::fprintf(stderr, "kelvo_examples: message: %s\n", text.c_str());
+    if (!run.engine.scriptFailures().empty() || !run.engine.global().SommesPretes)
         return false;
-    }
     ProjectBody body;
     for (int n = 1; n <= kProjectVariableCount; ++n) {
-        body.Valeur[n - 1] = run.data->variables[n].Valeur;
-        body.Etat[n - 1] = run.data->variables[n].Etat;
+        body.Valeur[n - 1] = run.engine.data().variables[n].Valeur;
+        body.Etat[n - 1] = run.engine.data().variables[n].Etat;
     }
     body.voiries = roads;
     ProjectFileContent content;
@@ -51,7 +66,7 @@ bool write(const ModelRunner& run, const std::string& data, const std::string& n
 
 bool building(const std::string& data)
 {
-    ModelRunner run(data, data + "/Base de prix VRD.dpg", "B");
+    Run run(data, "B");
     // Entete: 24 villas and one block of 12 dwellings over a basement
     run.type(4, 4);
     run.type(5, 24);
@@ -60,8 +75,8 @@ bool building(const std::string& data)
     run.type(8, 2);
     run.type(9, 600);
     run.type(10, 100);
-    run.type(11, 260);       // 2.60 m
-    run.typeLinked(1, 18000);
+    run.type(11, 2.60);      // metres
+    run.engine.linkedFieldChanged(1, 18000);
     // networks
     run.type(900, 520);
     run.type(1200, 450);
@@ -74,7 +89,7 @@ bool building(const std::string& data)
     run.type(2535, 24);
     run.type(2536, 10);
     run.type(2550, 180);
-    run.tick(2522, true);
+    run.engine.checkBoxClicked(2522, true);
     // fences and gates: rigid panels 1.50 m, a motorised sliding gate 4.00 x 1.50, a wicket gate
     run.type(3244, 420);
     run.type(3804, 1);
@@ -92,7 +107,7 @@ bool building(const std::string& data)
 
 bool road(const std::string& data)
 {
-    ModelRunner run(data, data + "/Base de prix VRD.dpg", "V");
+    Run run(data, "V");
     std::vector<RoadElementRow> rows;
     int top = 0, bottom = 0;
     auto add = [&](int profile, double length, const std::string& fami, const std::string& type, double larg) {
@@ -105,12 +120,8 @@ bool road(const std::string& data)
         row.LONG = length;
         row.IMAGE = fami == "Reseau" ? "ImgDistReseau" + std::to_string(++bottom) : "imgDst" + std::to_string(++top);
         rows.push_back(row);
-        std::ostringstream l, g;
-        l << larg;
-        g << length;
-        run.roadElement({{RoadField::PROFIL, row.PROFIL}, {RoadField::FAMI, fami}, {RoadField::TYPE, type},
-                         {RoadField::LARG, l.str()}, {RoadField::LONG, g.str()}},
-                        1);
+        run.engine.roadElements().push_back(row);
+        run.engine.generalPassOn(row, 1);
     };
     // Profile 1, 180 m: heavy carriageway 6.00 m between T2 kerbs and CS2 channels, 1.80 m pavements
     add(1, 180, "Voirie", "V72", 1.8);

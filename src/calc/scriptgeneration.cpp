@@ -1,0 +1,140 @@
+#include "scriptgeneration.h"
+
+#include "calculationdata.h"
+#include "pricebase/pricebase.h"
+
+#include <cctype>
+
+namespace kelvo {
+
+namespace {
+
+const std::string kLinksDeclaration = "var T1,T2,T3,T4,T5,T6,T7,T8,T9,T10:double;";
+const std::string kBeginLine = "begin" + std::string(37, ' ');
+const std::string kEndLine = "end;" + std::string(39, ' ');
+
+char lowered(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::string lowerCased(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = lowered(c);
+    return result;
+}
+
+void addLine(std::string& program, std::string_view line)
+{
+    program += line;
+    program += '\n';
+}
+
+std::string withUnixLineBreaks(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            result += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::string replaceAllIgnoringCase(std::string_view text, std::string_view what, std::string_view by)
+{
+    if (what.empty())
+        return std::string(text);
+    const std::string haystack = lowerCased(text);
+    const std::string needle = lowerCased(what);
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, from)) {
+        result.append(text.substr(from, at - from));
+        result.append(by);
+        from = at + needle.size();
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
+std::string linksScriptText(const PriceBase& base)
+{
+    std::string program;
+    addLine(program, kLinksDeclaration);
+    addLine(program, kBeginLine);
+    for (int i = 1; i <= PriceBase::kArticles; ++i) {
+        const std::string& formula = base.articles[i].FORMULE;
+        if (formula.empty())
+            continue;
+        const std::string result = "R" + std::to_string(i) + ":=";
+        const std::size_t begin = formula.find("begin");
+        if (begin == std::string::npos) {
+            addLine(program, result + formula + ";");
+            continue;
+        }
+        // The block without its first "begin" (the found one: nothing before it is kept) and
+        // without its last four characters.
+        std::string_view block = std::string_view(formula).substr(begin + 5);
+        block.remove_suffix(block.size() < 4 ? block.size() : 4);
+        addLine(program, replaceAllIgnoringCase(block, "result:=", result));
+    }
+    addLine(program, kEndLine);
+    return program;
+}
+
+std::string sumsScriptText(const CalculationData& data)
+{
+    std::string program;
+    addLine(program, kBeginLine);
+    for (int i = 1; i <= CalculationData::kSums; ++i) {
+        const std::string& expression = data.sums[i].Expression;
+        if (!expression.empty())
+            addLine(program, "R" + std::to_string(i) + ":=" + expression + ";");
+    }
+    addLine(program, kEndLine);
+    return program;
+}
+
+namespace {
+
+int procedureCount(const CalculationData& data)
+{
+    int count = 0;
+    while (count < CalculationData::kProcedures && !data.procedures[count + 1].Nom.empty())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+void expandProcedures(CalculationData& data)
+{
+    const int count = procedureCount(data);
+    for (int i = 1; i <= count; ++i) {
+        std::string text = data.procedures[i].Texte;
+        for (int j = 1; j <= count; ++j)
+            text = replaceAllIgnoringCase(text, data.procedures[j].Nom + ";", data.procedures[j].Texte);
+        data.procedures[i].Texte = std::move(text);
+    }
+}
+
+std::string mainProgramText(const CalculationData& data)
+{
+    std::string text = data.mainProgram;
+    const int count = procedureCount(data);
+    for (int j = 1; j <= count; ++j)
+        text = replaceAllIgnoringCase(text, data.procedures[j].Nom + ";", data.procedures[j].Texte);
+    return withUnixLineBreaks(text);
+}
+
+} // namespace kelvo

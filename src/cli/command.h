@@ -17,7 +17,7 @@ inline constexpr int kExitFailure = 1; // the work failed (script error, unreada
 inline constexpr int kExitUsage = 2;   // the command line is wrong
 
 struct GlobalOptions {
-    std::string appDir; // --appdir DIR: the folder of the shipped data (empty: default)
+    std::string appDir; // --appdir DIR: the application folder (default: the data folder beside the program)
 };
 
 struct CommandContext {
@@ -39,5 +39,6 @@ struct Command {
 std::span<const Command> commands();
 
 int runScriptCommand(const CommandContext& context);
+int runCalcCommand(const CommandContext& context);
 
 } // namespace kelvo::cli

@@ -3,6 +3,7 @@
 
 #include "command.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -15,11 +16,22 @@ void printHelp(std::ostream& out)
 {
     out << "Usage : kelvovrd-cli [--appdir DOSSIER] COMMANDE [ARGUMENTS...]\n\n"
            "Options générales :\n"
-           "  --appdir DOSSIER  dossier des données livrées (modèle de calcul, indices...)\n"
+           "  --appdir DOSSIER  dossier de l'application : initV2.xml, indices.xml, Voirie.lst,\n"
+           "                    saisies.xml (par défaut : le dossier data/ à côté du programme)\n"
            "  --help            affiche cette aide\n\n"
            "Commandes :\n";
     for (const Command& c : commands())
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << "\n";
+}
+
+// The data folder shipped beside the program: <folder of the executable>/data/.
+std::string defaultApplicationFolder(const char* argv0)
+{
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        program = std::filesystem::absolute(argv0, error);
+    return (program.parent_path() / "data").string() + "/";
 }
 
 } // namespace
@@ -48,6 +60,8 @@ int main(int argc, char** argv)
         printHelp(std::cerr);
         return kExitUsage;
     }
+    if (context.options.appDir.empty())
+        context.options.appDir = defaultApplicationFolder(argv[0]);
     const std::string_view name = argv[i];
     for (const Command& c : commands()) {
         if (name != c.name)

@@ -191,6 +191,7 @@ void Engine::useCalculationModel(const CalculationModel& model)
     }
     expandProcedures(*data_);
     compile(*main_, mainProgramText(*data_), *mainHost_);
+    mainProgramCopy_.clear();
 }
 
 void Engine::applyDefaults()

@@ -164,8 +164,8 @@ public:
     // The ascending rows in order; their targets are shown. Status panel 4.
     void ascendingPass();
     // The main program with P = 0 (after an input), 1 (a road element added or changed) or 2
-    // (about to be changed or removed), over the current road element; "DESCGEN.pas" is written
-    // to the temporary folder first. In a road project each variable of M with the ascending
+    // (about to be changed or removed), over the current road element; the temporary folder's
+    // "DESCGEN.pas" holds the main program's text first. In a road project each variable of M with the ascending
     // flag runs the ascending pass. Status panel 5.
     void generalPass(int trigger);
     // The general pass with `row` as the current road element (the roads module passes the row
@@ -261,6 +261,7 @@ private:
     void markModified();
     void refreshTotals();
     void setPanel(StatusPanel panel, std::string text);
+    void writeMainProgramCopy();
     const RoadElementRow* currentRoadRow() const;
 
     UserPort& port_;
@@ -294,6 +295,7 @@ private:
 
     StatusPanels panels_;
     std::vector<ScriptFailure> failures_;
+    std::string mainProgramCopy_; // DESCGEN.pas written for the current main program
 };
 
 } // namespace kelvo

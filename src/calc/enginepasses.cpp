@@ -4,15 +4,15 @@
 
 #include "calculationdata.h"
 
-#include "base/error.h"
 #include "base/numbers.h"
-#include "base/safefile.h"
 #include "base/userport.h"
 #include "pricebase/pricebase.h"
 
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace kelvo {
@@ -222,15 +222,26 @@ void Engine::generalPass(int trigger)
     const Clock::time_point start = Clock::now();
     data_->changedList.clear();
     data_->trigger = trigger;
-    try {
-        writeFileAtomically(temporaryFolder() + "DESCGEN.pas", mainProgram());
-    } catch (const Error&) {
-        // A copy for reading only: the pass does not depend on it.
-    }
+    writeMainProgramCopy();
     run(*main_, ScriptPass::General);
     observer().variablesShown(applyChangedList(global_.TypeProjet == "V"));
     setPanel(kPanelGeneral, "Général:" + std::to_string(millisecondsSince(start)) + "ms");
     observer().timingsChanged();
+}
+
+// "DESCGEN.pas", the main program as the general pass runs it, for reading only: written again
+// whenever the program was generated anew or the file no longer holds it whole (a plain write,
+// no sync to disk; the pass does not depend on it).
+void Engine::writeMainProgramCopy()
+{
+    const std::string path = temporaryFolder() + "DESCGEN.pas";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (path == mainProgramCopy_ && !error && size == mainProgram().size())
+        return;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << mainProgram();
+    mainProgramCopy_ = file ? path : std::string();
 }
 
 void Engine::generalPassOn(const RoadElementRow& row, int trigger)

@@ -155,6 +155,9 @@ TEST_F(EngineTest, AnInputChangeRunsThePassesItsFlagsAskFor)
     EXPECT_TRUE(std::regex_match(panels[kPanelGeneral], std::regex("Général:\\d+ms")));
     EXPECT_TRUE(fs::exists(temporary / "DESCGEN.pas"));
     EXPECT_EQ(readFileBytes((temporary / "DESCGEN.pas").string()), engine.mainProgram());
+    fs::remove(temporary / "DESCGEN.pas"); // written again by the next general pass
+    engine.generalPass(0);
+    EXPECT_EQ(readFileBytes((temporary / "DESCGEN.pas").string()), engine.mainProgram());
 }
 
 TEST_F(EngineTest, TypedValuesAreStoredAsWholeNumbersAndVariable11InHundredths)

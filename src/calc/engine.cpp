@@ -31,34 +31,25 @@ std::string withTrailingSeparator(std::string folder)
     return folder;
 }
 
-const char* passName(ScriptPass pass)
-{
-    switch (pass) {
-    case ScriptPass::Descending:
-        return "dans le calcul descendant";
-    case ScriptPass::General:
-        return "dans le calcul general";
-    case ScriptPass::Sums:
-        return "dans le calcul des sommes";
-    case ScriptPass::Links:
-        return "dans le calcul des liens";
-    }
-    return "";
-}
+// How each failing program is named in its message, and its debug file.
+struct PassNames {
+    const char* inMessage;
+    const char* debugFile;
+};
 
-const char* debugFileName(ScriptPass pass)
+PassNames names(ScriptPass pass)
 {
     switch (pass) {
     case ScriptPass::Descending:
-        return "descendant.pas";
+        return {"dans le calcul descendant", "descendant.pas"};
     case ScriptPass::General:
-        return "general.pas";
+        return {"dans le calcul general", "general.pas"};
     case ScriptPass::Sums:
-        return "sommes.pas";
+        return {"dans le calcul des sommes", "sommes.pas"};
     case ScriptPass::Links:
-        return "liens.pas";
+        return {"dans le calcul des liens", "liens.pas"};
     }
-    return "";
+    return {"", ""};
 }
 
 bool tryWrite(const std::string& path, const std::string& text)
@@ -299,15 +290,16 @@ void Engine::reportFailure(ScriptPass pass, const std::string& text, const scrip
 {
     // The debug file goes to the project's folder (or the temporary folder); when that folder
     // cannot take it, to the temporary folder. The message names where it is.
-    std::string file = debugFolder() + debugFileName(pass);
+    const PassNames passNames = names(pass);
+    std::string file = debugFolder() + passNames.debugFile;
     if (!tryWrite(file, text)) {
-        const std::string fallback = temporaryFolder() + debugFileName(pass);
+        const std::string fallback = temporaryFolder() + passNames.debugFile;
         if (fallback != file && tryWrite(fallback, text))
             file = fallback;
     }
     ScriptFailure failure;
     failure.pass = pass;
-    failure.passName = passName(pass);
+    failure.passName = passNames.inMessage;
     failure.file = file;
     failure.error = error;
     failure.message = "Erreur " + failure.passName + " \r\nPour débugger : regarder le fichier \"" + file +

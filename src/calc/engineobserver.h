@@ -12,8 +12,9 @@ namespace kelvo {
 class EngineObserver {
 public:
     virtual ~EngineObserver() = default;
-    // Show these variables' values and states (bold when typed) in their ev_/cv_ inputs; numbers
-    // without an input are to be ignored. Variable 11 shows Valeur / 100 (shownValue()).
+    // Show these variables' values and states (bold when typed) in their ev_/cv_ inputs, and in
+    // the lv_ fields whose link entry names one of them; numbers without an input are to be
+    // ignored. Variable 11 shows Valeur / 100 (shownValue()).
     virtual void variablesShown(const std::vector<int>& /*numbers*/) {}
     // The lv_ fields show their linked variables again (CalculationData::links).
     virtual void linkedFieldsRefreshed() {}

@@ -7,7 +7,10 @@
 #include "tformmainform.h"
 #include "tformsplashscreen.h"
 
+#include "calc/engine.h"
+
 #include <QApplication>
+#include <QLocale>
 
 #include <iostream>
 #include <memory>
@@ -17,9 +20,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     kelvo::initialiseProcess(application);
 
-    kelvo::TGlobal global;
-    kelvo::initialiseGlobalFromProcess(global, QCoreApplication::arguments());
     kelvo::QtUserPort port;
+    kelvo::EngineSettings settings;
+    settings.appDir = kelvo::dataFolder().toStdString();
+    settings.groupSeparator = QLocale::system().groupSeparator().toStdString();
+    // The engine owns the process-wide records; created once, on the heap (several MB).
+    auto engine = std::make_unique<kelvo::Engine>(port, settings);
+    kelvo::TGlobal& global = engine->global();
+    kelvo::initialiseGlobalFromProcess(global, QCoreApplication::arguments());
 
     kelvo::SingleInstanceGuard guard(QStringLiteral("KELVOVRD"));
     if (!guard.acquire()) {
@@ -31,7 +39,8 @@ int main(int argc, char* argv[])
 
     auto splash = std::make_unique<kelvo::TFormSplashScreen>(QString::fromStdString(global.RepAppli));
     splash->FadeIn();
-    kelvo::TFormMAINFORM mainForm(global, port);
+    kelvo::TFormMAINFORM mainForm(*engine, port);
+    engine->loadApplicationData(); // catalogue, indices, bound inputs, calculation model
     splash->CloseAfterPause();
     splash.reset();
 

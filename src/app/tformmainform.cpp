@@ -67,9 +67,11 @@ QMenu* addSubMenu(QMenu* parentMenu, const char* name, const QString& caption)
 
 } // namespace
 
-TFormMAINFORM::TFormMAINFORM(TGlobal& global, UserPort& port, QWidget* parent)
-    : QMainWindow(parent), global_(global), port_(port)
+TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
+    : QMainWindow(parent), engine_(engine), global_(engine.global()), port_(port)
 {
+    observers_.add(this);
+    engine_.setObserver(&observers_);
     setObjectName(QStringLiteral("FormMAINFORM"));
     DernierIdVoirie = 0;
     ChargementEnCours = false;
@@ -106,7 +108,21 @@ TFormMAINFORM::TFormMAINFORM(TGlobal& global, UserPort& port, QWidget* parent)
     restorePlacement();
 }
 
-TFormMAINFORM::~TFormMAINFORM() = default;
+TFormMAINFORM::~TFormMAINFORM() { engine_.setObserver(nullptr); }
+
+void TFormMAINFORM::recalculationRequested() { StartRecalculationTimer(); }
+
+void TFormMAINFORM::projectModified() { miEnregistrer->setEnabled(true); }
+
+void TFormMAINFORM::saveEnabled() { miEnregistrer->setEnabled(true); }
+
+void TFormMAINFORM::timingsChanged()
+{
+    const auto& panels = engine_.statusPanels();
+    for (std::size_t i = 0; i < panels.size() && i < StatusPanels.size(); ++i)
+        if (!panels[i].empty())
+            SetStatusPanel(static_cast<int>(i), fromStd(panels[i]));
+}
 
 void TFormMAINFORM::createMenus()
 {
@@ -297,6 +313,8 @@ void TFormMAINFORM::RunFullRecalculation()
         return;
     if (Hooks.FullRecalculation)
         Hooks.FullRecalculation();
+    else
+        engine_.fullRecalculation();
 }
 
 void TFormMAINFORM::ApplyDeveloperMode()

@@ -46,6 +46,8 @@
 
 #include "base/tglobal.h"
 #include "base/userport.h"
+#include "calc/engine.h"
+#include "engineobservers.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -64,6 +66,7 @@ namespace kelvo {
 
 struct TMainFormHooks {
     // The full recalculation: sums and links passes, totals, then the DPGF refresh.
+    // Empty: Engine::fullRecalculation().
     std::function<void()> FullRecalculation;
     // New project of kind "B" or "V" (price-base choice, calculation, tabs, menus, title).
     // False when the price-base choice was cancelled.
@@ -89,17 +92,21 @@ struct TMainFormHooks {
     std::function<void()> ShowStartForm;
 };
 
-class TFormMAINFORM : public QMainWindow {
+class TFormMAINFORM : public QMainWindow, private EngineObserver {
     Q_OBJECT
 public:
-    // The window works on the global record; `port` asks the user (closing questions, refusals).
-    TFormMAINFORM(TGlobal& global, UserPort& port, QWidget* parent = nullptr);
+    // The window works on the engine (which owns the global record); `port` asks the user
+    // (closing questions, refusals). The window becomes the engine's observer: modules that
+    // want the engine's notifications register with observers().
+    TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent = nullptr);
     ~TFormMAINFORM() override;
 
-    // The process-wide record. The one place that knows where it lives.
-    TGlobal& global() { return global_; }
-    const TGlobal& global() const { return global_; }
+    Engine& engine() { return engine_; }
+    // The process-wide record.
+    TGlobal& global() { return engine_.global(); }
+    const TGlobal& global() const { return engine_.global(); }
     UserPort& port() { return port_; }
+    EngineObservers& observers() { return observers_; }
 
     TMainFormHooks Hooks;
 
@@ -183,8 +190,16 @@ private:
     void startNewProject(int choice, const std::string& kind);
     void closeWhenSaveEnds();
 
+    // The frame's own share of the engine's notifications.
+    void recalculationRequested() override;
+    void projectModified() override;
+    void saveEnabled() override;
+    void timingsChanged() override;
+
+    Engine& engine_;
     TGlobal& global_;
     UserPort& port_;
+    EngineObservers observers_;
     std::string baseTitle_;
     QPixmap background_;
     QTimer* closeAfterSave_ = nullptr;

@@ -32,14 +32,11 @@ using test::waitFor;
 
 class MainFormTest : public ::testing::Test {
 protected:
-    MainFormTest()
-    {
-        global.RepAppli = KELVO_SOURCE_DIR "/data/";
-    }
+    MainFormTest() { global.RepAppli = KELVO_SOURCE_DIR "/data/"; }
 
     std::unique_ptr<TFormMAINFORM> makeForm()
     {
-        auto form = std::make_unique<TFormMAINFORM>(global, port);
+        auto form = std::make_unique<TFormMAINFORM>(*engine, port);
         form->Hooks.FullRecalculation = [this] { ++recalculations; };
         return form;
     }
@@ -55,8 +52,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !form.PremierAffichage; }));
     }
 
-    TGlobal global;
     ScriptedUserPort port;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(port, EngineSettings{KELVO_SOURCE_DIR "/data/", " ", ""});
+    TGlobal& global = engine->global();
     int recalculations = 0;
     int startFormShown = 0;
 };

@@ -464,6 +464,9 @@ struct NumberPattern {
     bool grouped = false;
 };
 
+// Decimals beyond this are not shown (a double has no more than 17 significant digits).
+constexpr int kMaxDecimals = 100;
+
 NumberPattern analyse(std::string_view section)
 {
     NumberPattern p;
@@ -487,7 +490,7 @@ NumberPattern analyse(std::string_view section)
             } else if (c == ',') {
                 p.grouped = p.grouped || !afterPoint;
             } else if (afterPoint) {
-                ++p.maxDecimals;
+                p.maxDecimals = std::min(p.maxDecimals + 1, kMaxDecimals);
                 if (c == '0')
                     p.minDecimals = p.maxDecimals;
             } else if (c == '0') {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 
 namespace kelvo::script {
 
@@ -31,14 +30,12 @@ struct Symbol {
     const char* text;
 };
 
-constexpr std::array<Symbol, 25> kSymbols{{
+constexpr std::array<Symbol, 20> kSymbols{{
     {Tok::Assign, ":="},  {Tok::Colon, ":"},     {Tok::Semicolon, ";"}, {Tok::Comma, ","},
     {Tok::Dot, "."},      {Tok::DotDot, ".."},   {Tok::LParen, "("},    {Tok::RParen, ")"},
     {Tok::LBracket, "["}, {Tok::RBracket, "]"},  {Tok::Plus, "+"},      {Tok::Minus, "-"},
     {Tok::Star, "*"},     {Tok::Slash, "/"},     {Tok::Equal, "="},     {Tok::NotEqual, "<>"},
     {Tok::Less, "<"},     {Tok::LessEqual, "<="}, {Tok::Greater, ">"},  {Tok::GreaterEqual, ">="},
-    {Tok::Identifier, "identificateur"}, {Tok::Integer, "nombre"}, {Tok::Real, "nombre"},
-    {Tok::String, "chaîne"}, {Tok::End, "fin du texte"},
 }};
 
 bool isLetter(char c)
@@ -51,17 +48,26 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-
 } // namespace
 
 std::string describe(Tok kind)
 {
+    switch (kind) {
+    case Tok::End:
+        return "fin du texte";
+    case Tok::Identifier:
+        return "identificateur";
+    case Tok::Integer:
+    case Tok::Real:
+        return "nombre";
+    case Tok::String:
+        return "chaîne";
+    default:
+        break;
+    }
     for (const Symbol& s : kSymbols)
         if (s.kind == kind)
-            return kind == Tok::End || kind == Tok::Identifier || kind == Tok::Integer || kind == Tok::Real ||
-                           kind == Tok::String
-                       ? std::string(s.text)
-                       : "'" + std::string(s.text) + "'";
+            return "'" + std::string(s.text) + "'";
     for (const Word& w : kWords)
         if (w.kind == kind)
             return "'" + std::string(w.text) + "'";
@@ -146,9 +152,6 @@ Token Lexer::next()
     std::size_t bestLength = 0;
     for (const Symbol& s : kSymbols) {
         const std::string_view text(s.text);
-        if (s.kind == Tok::Identifier || s.kind == Tok::Integer || s.kind == Tok::Real || s.kind == Tok::String ||
-            s.kind == Tok::End)
-            continue;
         if (text.size() > bestLength && source_.substr(offset_, text.size()) == text) {
             best = &s;
             bestLength = text.size();

@@ -5,7 +5,8 @@
 
 Files written: initV2.xml (calculation model), variables.tsv (dictionary of the variables),
 sommes.tsv (dictionary of the sums), "Base de prix VRD.dpg" (demonstration price base),
-origine-des-prix.tsv, Voirie.lst (road-element catalogue, Windows-1252), indices.xml.
+origine-des-prix.tsv, Voirie.lst (road-element catalogue, Windows-1252), indices.xml, saisies.xml
+(the quantity tabs: every bound input with its place, captions and properties; saisies.py).
 The output is deterministic: running it twice gives the same bytes. The indices come from the reference
 table indices.tsv (path in KELVO_INDICES_TSV, default ../../shared/data/indices.tsv from the repository).
 """
@@ -21,6 +22,7 @@ sys.path.insert(0, HERE)
 
 import model  # noqa: E402
 import pricebase  # noqa: E402
+from saisies import saisies_xml  # noqa: E402
 from sums import build_sums  # noqa: E402
 from variables import (VARS, LINKS, KERB_CODES, KERB_VARS_BETON, KERB_VARS_GRANIT, EP_DIAMS, EU_DIAMS,  # noqa: E402
                        AEP_FONTE)
@@ -292,6 +294,7 @@ def main():
     write(os.path.join(DATA, "Base de prix VRD.dpg"), dpg)
     write(os.path.join(DATA, "origine-des-prix.tsv"), origins_tsv(arts))
     write(os.path.join(DATA, "Voirie.lst"), catalogue_text(), encoding="cp1252")
+    write(os.path.join(DATA, "saisies.xml"), saisies_xml())
     if os.path.exists(SHARED_INDICES):
         write(os.path.join(DATA, "indices.xml"), indices())
     else:

@@ -6,6 +6,10 @@
 #include "tformpassword.h"
 #include "tformustart.h"
 
+#include "base/error.h"
+#include "ui/input/inputdescription.h"
+#include "ui/input/tinputtabs.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -84,6 +88,7 @@ TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
     createMenus();
     createClient();
     createStatusBar();
+    createInputTabs();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -109,6 +114,35 @@ TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
 }
 
 TFormMAINFORM::~TFormMAINFORM() { engine_.setObserver(nullptr); }
+
+void TFormMAINFORM::createInputTabs()
+{
+    const std::string file = global_.RepAppli + "saisies.xml";
+    try {
+        description_ = std::make_unique<InputDescription>(readInputDescription(file));
+    } catch (const Error& error) {
+        port_.error(error.what()); // the window opens without its quantity tabs
+        return;
+    }
+    inputTabs_ = new TInputTabs(engine_, port_, *description_, pc, pn_ent, this);
+    inputTabs_->setObjectName(QStringLiteral("InputTabs"));
+    inputTabs_->DescriptifShown = [this](bool shown) { ShowDescriptifCommands(shown); };
+    inputTabs_->HeaderEdited = [this] { miEnregistrer->setEnabled(true); };
+    inputTabs_->DetailsClicked = [this](const std::string& button) {
+        if (Hooks.ShowTreeForm)
+            Hooks.ShowTreeForm(button);
+    };
+    observers_.add(inputTabs_);
+}
+
+void TFormMAINFORM::ShowDescriptifCommands(bool shown)
+{
+    mnuBasePrix->menuAction()->setVisible(shown);
+    mnuImprimer->menuAction()->setEnabled(shown);
+    mnuExportExcel->menuAction()->setEnabled(shown);
+    miTousLesArticles->setEnabled(shown);
+    miArticlesComplementaires->setEnabled(shown);
+}
 
 void TFormMAINFORM::recalculationRequested() { StartRecalculationTimer(); }
 
@@ -324,6 +358,8 @@ void TFormMAINFORM::ApplyDeveloperMode()
     miSepCopierPrix->setVisible(on);
     miCopierPrix->setVisible(on);
     statusBar()->setVisible(on);
+    if (inputTabs_)
+        inputTabs_->ApplyDeveloperMode();
     if (Hooks.DeveloperModeChanged)
         Hooks.DeveloperModeChanged(on);
 }
@@ -342,6 +378,8 @@ void TFormMAINFORM::ShowProjectKindHeader(const std::string& kind)
     pn_ent->setPalette(palette);
     logoKelvo->setPixmap(QPixmap(fromStd(global_.RepAppli) + QLatin1String(picture)));
     logoKelvo->show();
+    if (inputTabs_)
+        inputTabs_->PlaceHeaderBlock();
 }
 
 void TFormMAINFORM::SetPagesVisible(bool visible)
@@ -357,8 +395,7 @@ void TFormMAINFORM::startNewProject(int choice, const std::string& kind)
     if (kind == "V" && Hooks.LayOutRoadSchema)
         Hooks.LayOutRoadSchema();
     ShowProjectKindHeader(kind);
-    if (Hooks.ApplyGreenCellLocking)
-        Hooks.ApplyGreenCellLocking();
+    applyGreenCellLocking();
 }
 
 void TFormMAINFORM::miProjetBatimentClick()
@@ -492,8 +529,15 @@ void TFormMAINFORM::FirstDisplay()
     }
     if (global_.TypeProjet == "V" || global_.TypeProjet == "B")
         ShowProjectKindHeader(global_.TypeProjet);
+    applyGreenCellLocking();
+}
+
+void TFormMAINFORM::applyGreenCellLocking()
+{
     if (Hooks.ApplyGreenCellLocking)
         Hooks.ApplyGreenCellLocking();
+    else if (inputTabs_)
+        inputTabs_->VerrouillageCasesVertes();
 }
 
 bool TFormMAINFORM::FormCloseQuery()

@@ -42,6 +42,10 @@
 //   TS9 "Descriptif"; pn_ent (right-hand header panel) holding logoKelvo and pnl_estimation
 //   (hidden at start); StatusBar1 with the panels StatusPanel0..StatusPanel11; Timer1.
 //
+// The quantity tabs (TS1 ... TS7 and the header block) are built from data/saisies.xml by
+// TInputTabs (src/ui/input) when the window is created; they register with observers() and
+// show what the engine tells them (values, linked fields, lock images, site-area focus).
+//
 // Work that later parts supply goes through `Hooks` (each may stay empty until then).
 
 #include "base/tglobal.h"
@@ -53,6 +57,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,9 @@ class QTabWidget;
 class QTimer;
 
 namespace kelvo {
+
+class TInputTabs;
+struct InputDescription;
 
 struct TMainFormHooks {
     // The full recalculation: sums and links passes, totals, then the DPGF refresh.
@@ -86,10 +94,14 @@ struct TMainFormHooks {
     std::function<void(bool on)> DeveloperModeChanged;
     // Road project: lay out the schema panels and redraw them from the profiles.
     std::function<void()> LayOutRoadSchema;
-    // The green-cell locking of the input tabs, after the start form's choice.
+    // The green-cell locking of the input tabs, after the start form's choice. Empty: the
+    // tabs' VerrouillageCasesVertes.
     std::function<void()> ApplyGreenCellLocking;
     // Shows the start form and leaves the choice in ChoixDemarrage. Empty: TFormUSTART.
     std::function<void()> ShowStartForm;
+    // A "Détails" button of the trees: "cxButton20" (ornamental trees), "cxButton21" (alignment
+    // trees), "cxButton22" (isolated shrubs).
+    std::function<void(const std::string& button)> ShowTreeForm;
 };
 
 class TFormMAINFORM : public QMainWindow, private EngineObserver {
@@ -107,6 +119,8 @@ public:
     const TGlobal& global() const { return engine_.global(); }
     UserPort& port() { return port_; }
     EngineObservers& observers() { return observers_; }
+    // The quantity tabs; nullptr when their description could not be read.
+    TInputTabs* inputTabs() const { return inputTabs_; }
 
     TMainFormHooks Hooks;
 
@@ -125,8 +139,11 @@ public:
     void ApplyDeveloperMode();
     // Status-bar panel 0..11.
     void SetStatusPanel(int index, const QString& text);
-    // Header panel colour and logo of a project kind ("B" building, "V" road).
+    // Header panel colour and logo of a project kind ("B" building, "V" road); the header block
+    // and the road title follow the kind.
     void ShowProjectKindHeader(const std::string& kind);
+    // "Descriptif" shown or left: the "Base de prix" menu, printing, export and view filters.
+    void ShowDescriptifCommands(bool shown);
     // Shows or hides the page control (hidden while no project is open).
     void SetPagesVisible(bool visible);
     const QPixmap& BackgroundPicture() const { return background_; }
@@ -185,6 +202,8 @@ private:
     void createMenus();
     void createClient();
     void createStatusBar();
+    void createInputTabs();
+    void applyGreenCellLocking();
     void restorePlacement();
     void savePlacement();
     void startNewProject(int choice, const std::string& kind);
@@ -200,6 +219,8 @@ private:
     TGlobal& global_;
     UserPort& port_;
     EngineObservers observers_;
+    std::unique_ptr<InputDescription> description_;
+    TInputTabs* inputTabs_ = nullptr;
     std::string baseTitle_;
     QPixmap background_;
     QTimer* closeAfterSave_ = nullptr;

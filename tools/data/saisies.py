@@ -108,12 +108,30 @@ def inp(name, libelle=None, unite=None, aide=None, court=None, **attrs):
              **attrs)
 
 
+# Captions of list rows shorter than the dictionary's wording (which stays the input's hint).
+SHORTER = {
+    1097: "Recouvrement moyen des canalisations", 1325: "Recouvrement moyen des canalisations",
+    1430: "Recouvrement moyen des canalisations", 1083: "Armoire de commande / télésurveillance",
+    1096: "Essais de compactage", 1324: "Essais de compactage", 1326: "PV tranchée commune EU/EP",
+    1321: "Comblement de canalisation abandonnée", 1082: "Refoulement PEHD", 1282: "Refoulement PEHD",
+    2256: "Mandrinage et aiguillage", 2326: "Mandrinage et aiguillage",
+    2251: "Longueur moyenne", 2321: "Longueur moyenne", 1271: "Longueur moyenne", 1476: "Longueur moyenne",
+    2431: "Longueur moyenne", 2412: "Fourreaux TPC Ø63 (branch.)", 2367: "Câblette de terre Cu 25 mm²",
+    2252: "Raccordement sur chambre existante", 2322: "Raccordement sur chambre existante",
+    2560: "Arrosage automatique (surface)", 2570: "Entretien (garantie de reprise)",
+    798: "PV pose sur dalle de sous-sol", 816: "Bordure béton extrudée", 741: "Terre végétale réutilisée",
+    740: "Décapage de la terre végétale", 752: "Déblais réutilisables en remblai",
+    753: "Foisonnement des déblais", 750: "Déblais en pleine masse", 755: "Distance à la décharge",
+    805: "Escaliers extérieurs (marches)",
+}
+
+
 def listed(numbers, caption=None, prefix=None, **attrs):
-    """List rows for ev_ numbers; caption(n) gives the row caption (default: the dictionary's),
-    prefix is removed from the dictionary caption."""
+    """List rows for ev_ numbers; caption(n) gives the row caption (default: the dictionary's,
+    or its shorter form), prefix is removed from the dictionary caption."""
     out = []
     for n in numbers:
-        lib = VARS[n].libelle
+        lib = SHORTER.get(n, VARS[n].libelle)
         if caption:
             lib = caption(n)
         elif prefix and lib.startswith(prefix):
@@ -269,7 +287,7 @@ def tab_terrassement():
     div = section("DIVERS", 5, 5, [liste(None, listed([802, 803, 804, 805, 806]) + [
         box(807, "Pompage chantier : amenée du matériel", cachee="1")])])
     kerbs = grid("Bordures et caniveaux (ml)",
-                 [(c, f"{c} - {KERB_NAMES[c].replace(' ' + c, '')}", "ml") for c in KERB_CODES],
+                 [(c, f"{c} - {KERB_NAMES[c].replace(' ' + c, '')}", None) for c in KERB_CODES],
                  [("Béton", [f"ev_{n}" for n in KERB_VARS_BETON]),
                   ("Granit", [f"ev_{n}" for n in KERB_VARS_GRANIT])], width="56")
     bord = section("BORDURES", 4, 4, [row(kerbs, liste("Travaux complémentaires", listed([798, 811, 812, 813, 814, 815,
@@ -288,14 +306,14 @@ def diam_rows(diams, unit=None):
 def tab_hydrauliques():
     t = E("onglet", nom="TS4", titre="Réseaux hydrauliques")
     ep_pipes = grid("Canalisations (ml)", diam_rows(EP_DIAMS), [
-        ("PVC / PP CR8", [f"ev_{910 + r}" for r in range(13)]),
-        ("Béton armé 135A", [f"ev_{930 + r}" for r in range(13)]),
-        ("PV enrobage béton", [f"ev_{950 + r}" for r in range(13)]),
-        ("PV prof. > 2,50 m", [f"ev_{970 + r}" for r in range(13)])], width="52")
+        ("PVC / PP\nCR8", [f"ev_{910 + r}" for r in range(13)]),
+        ("Béton\n135A", [f"ev_{930 + r}" for r in range(13)]),
+        ("PV enrob.\nbéton", [f"ev_{950 + r}" for r in range(13)]),
+        ("PV prof.\n> 2,50 m", [f"ev_{970 + r}" for r in range(13)])], width="52")
     ep_manholes = grid("Regards", [(f"r{i}", t_, None) for i, t_ in enumerate(EP_MANHOLES)], [
-        ("Regards (u)", [f"ev_{1040 + r}" for r in range(8)]),
-        ("Rehausses (ml)", [f"ev_{1050 + r}" for r in range(8)]),
-        ("Tampons D400 (u)", [f"ev_{1060 + r}" for r in range(8)])], width="52")
+        ("Regards\n(u)", [f"ev_{1040 + r}" for r in range(8)]),
+        ("Rehausses\n(ml)", [f"ev_{1050 + r}" for r in range(8)]),
+        ("Tampons\nD400 (u)", [f"ev_{1060 + r}" for r in range(8)])], width="52")
     ep = section("EAUX PLUVIALES", 7, 7, [row(
         stack(liste(None, [inp("ev_900", libelle="Longueur totale du réseau", couleur="vert")] +
                     listed([1097, 1096, 1098]) + [box(1099, "inspection caméra")]), ep_pipes),
@@ -308,14 +326,14 @@ def tab_hydrauliques():
                   box(1093, "séparateur hydrocarbure"), box(1095, "refoulement")])))])
 
     eu_pipes = grid("Canalisations (ml)", diam_rows(EU_DIAMS), [
-        ("PVC CR8", [f"ev_{1210 + r}" for r in range(4)]),
-        ("Fonte", [f"ev_{1220 + r}" for r in range(4)]),
-        ("PV prof. > 2,50 m", [f"ev_{1230 + r}" for r in range(4)]),
-        ("PV enrobage béton", [f"ev_{1240 + r}" for r in range(4)])], width="52")
+        ("PVC\nCR8", [f"ev_{1210 + r}" for r in range(4)]),
+        ("Fonte\n", [f"ev_{1220 + r}" for r in range(4)]),
+        ("PV prof.\n> 2,50 m", [f"ev_{1230 + r}" for r in range(4)]),
+        ("PV enrob.\nbéton", [f"ev_{1240 + r}" for r in range(4)])], width="52")
     slab = grid("Sous dallage", diam_rows(BUILDING_DIAMS), [
-        ("Canalisation PVC (ml)", [f"ev_{1295 + r}" for r in range(5)]),
-        ("Raccords (u)", [f"ev_{1300 + r}" for r in range(5)]),
-        ("Attentes pied de chute (u)", [f"ev_{1310 + r}" for r in range(5)])], width="52")
+        ("Canalis.\nPVC (ml)", [f"ev_{1295 + r}" for r in range(5)]),
+        ("Raccords\n(u)", [f"ev_{1300 + r}" for r in range(5)]),
+        ("Attentes\nchute (u)", [f"ev_{1310 + r}" for r in range(5)])], width="52")
     eu = section("EAUX USEES", 6, 6, [row(
         stack(liste(None, [inp("ev_1200", libelle="Longueur totale du réseau", couleur="vert")] + listed([1325]) + [
             box(1290, "essai d'étanchéïté"), box(1291, "inspection caméra")]),
@@ -334,9 +352,9 @@ def tab_hydrauliques():
     watering = grid("Réseau d'arrosage : diamètres", [("diam", "PEHD", None)], [
         (f"Ø{d}", [f"cv_{1480 + i}"]) for i, d in enumerate([25, 32, 40, 50])], width="34")
     private = grid("Réseau privé", diam_rows(PRIVATE_DIAMS), [
-        ("Canalisation PEHD (ml)", [f"ev_{1500 + r}" for r in range(5)]),
-        ("Robinets d'arrêt (u)", [f"ev_{1510 + r}" for r in range(5)]),
-        ("Raccords et tés (u)", [f"ev_{1520 + r}" for r in range(5)])], width="52")
+        ("Canalis.\nPEHD (ml)", [f"ev_{1500 + r}" for r in range(5)]),
+        ("Robinets\nd'arrêt (u)", [f"ev_{1510 + r}" for r in range(5)]),
+        ("Raccords\net tés (u)", [f"ev_{1520 + r}" for r in range(5)])], width="52")
     metering = grid("Comptage (u)", diam_rows(METER_DIAMS), [
         (title, [f"ev_{base + r}" for r in range(4)]) for base, title in [
             (1540, "Nour-\nrices"), (1545, "Comp-\nteurs"), (1550, "Clapets\nAR"), (1555, "Rédu-\ncteurs"),
@@ -357,31 +375,30 @@ def tab_hydrauliques():
 # Réseaux secs
 
 def telecom(base, title, group):
-    head = liste(None, [inp(f"ev_{base}", libelle="Longueur de tranchée", couleur="vert" if base in (2200, 2270) else None)] +
-                 listed([base + 60]))
+    head = liste(None, [inp(f"ev_{base}", libelle="Longueur de tranchée", couleur="vert")] + listed([base + 60]))
     sheaths = liste("Fourreaux (ml)", listed(range(base + 10, base + 22), prefix="Fourreaux"))
     chambers = liste("Chambres de tirage (u)", listed(range(base + 30, base + 42), prefix="Chambres de tirage"))
     other = liste(None, listed([base + 45, base + 46]) + [box(base + 47, "câblage")])
     conn = liste("Branchements", listed(range(base + 50, base + 57)))
-    return section(title, group, group, [head, row(sheaths, chambers), row(other, conn)])
+    return section(title, group, group, [head, row(sheaths, chambers), other, conn], largeur="48")
 
 
 def tab_secs():
     t = E("onglet", nom="TS5", titre="Réseaux Secs")
+    elec = section("ELECTRICITE", 13, 13, [liste(None, [
+        inp("ev_2400", libelle="Longueur de tranchée", couleur="vert")] + listed(
+        [2440, 2410, 2411, 2412, 2415, 2416, 2420, 2422, 2423, 2430, 2431, 2435, 2436, 2437, 2438, 2439, 2441]))],
+        largeur="48")
     t.add(row(telecom(2200, "TELEPHONE", 9),
               E("copier", nom="imgCopier", libelle="Copier", section="TELEPHONE", decalage="70",
                 aide="Recopier les quantités du réseau téléphone sur le réseau câblé"),
-              telecom(2270, "RESEAU CABLE", 10)))
+              telecom(2270, "RESEAU CABLE", 10), elec))
     light = section("ECLAIRAGE", 11, 11, [row(
         liste(None, [inp("ev_2340", libelle="Nombre de points lumineux", couleur="vert")] +
               listed([2355, 2370, 2351, 2352, 2360, 2361, 2362])),
-        liste(None, listed([2363, 2365, 2366, 2367, 2368, 2369]) + [box(2371)]))])
+        liste(None, listed([2363, 2365, 2366, 2367, 2368, 2369]) + [box(2371, "horloge astronomique")]))])
     gas = section("GAZ", 12, 12, [liste(None, listed([2380, 2381, 2382]))])
-    elec = section("ELECTRICITE", 13, 13, [row(
-        liste(None, [inp("ev_2400", libelle="Longueur de tranchée", couleur="vert")] +
-              listed([2440, 2410, 2411, 2412, 2415, 2416, 2420])),
-        liste(None, listed([2422, 2423, 2430, 2431, 2435, 2436, 2437, 2438, 2439, 2441])))])
-    t.add(row(light, stack(gas), elec))
+    t.add(row(light, gas))
     return t
 
 
@@ -423,7 +440,7 @@ def tab_serrurerie():
         width="48", heading="hauteur")]))
     wickets = E("page", nom="tsPortillons", titre="Portillons")
     wickets.add(section("Portillons : nombre par largeur et hauteur (m)", children=[grid(
-        None, [(f"l{w}", f"largeur {wt} m", "u") for w, wt in enumerate(WICKET_WIDTHS)],
+        None, [(f"l{w}", f"largeur {wt} m", None) for w, wt in enumerate(WICKET_WIDTHS)],
         [(HEIGHT_TITLES[h], [f"ev_{3300 + 10 * w + h}" for w in range(4)]) for h in range(10)],
         width="48", heading="hauteur")]))
     t.add(fences)
@@ -433,7 +450,7 @@ def tab_serrurerie():
         page = E("page", nom=nom, titre=titre, validation=commit)
         grids = []
         for base, kind, widths in GATES:
-            grids.append(grid(kind, [(f"l{w}", f"largeur {wt} m", "u") for w, wt in enumerate(widths)],
+            grids.append(grid(kind, [(f"l{w}", f"largeur {wt} m", None) for w, wt in enumerate(widths)],
                               [(HEIGHT_TITLES[h], [f"ev_{base + offset + 10 * w + h}" for w in range(len(widths))])
                                for h in range(10)], width="40", heading="hauteur"))
         page.add(section(f"{titre} : nombre par largeur et hauteur (m)",

@@ -9,22 +9,25 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace kelvo {
 
 namespace {
 
 constexpr int kFieldHeight = 20;
-constexpr int kListFieldWidth = 64;
+constexpr int kListFieldWidth = 56;
 constexpr int kGridFieldWidth = 44;
 const QColor kSectionBody(0xF7, 0xF6, 0xF3);
 const QColor kGridHeading(0xE4, 0xE2, 0xDC);
@@ -129,8 +132,10 @@ void TabBuilder::buildPage(const LayoutNode& node, QWidget* page)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
+    // Sections directly on the page form bands of one width; rows of blocks keep theirs.
     for (const LayoutNode& child : node.children)
-        column->addWidget(build(child, content), 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addWidget(build(child, content), 0,
+                          child.type == NodeType::Section ? Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
     column->addStretch(1);
     scroll->setWidget(content);
     layout->addWidget(scroll);
@@ -453,6 +458,7 @@ QWidget* TabBuilder::grid(const LayoutNode& node, QWidget* parent)
             small.setPointSizeF(7.5);
             unit->setFont(small);
             unit->setContentsMargins(0, 0, 4, 0);
+            unit->setMinimumHeight(kFieldHeight);
             layout->addWidget(unit, headerRows + static_cast<int>(r), 1);
         }
     }
@@ -483,6 +489,7 @@ QWidget* TabBuilder::grid(const LayoutNode& node, QWidget* parent)
                     layout->addWidget(widget, row, leaf.gridColumn, Qt::AlignCenter);
                 } else {
                     widget->setFixedWidth(cell.input.width > 0 ? cell.input.width : kGridFieldWidth);
+                    static_cast<QLineEdit*>(widget)->setTextMargins(0, 0, 0, 0);
                     layout->addWidget(widget, row, leaf.gridColumn);
                 }
                 surface.cells.push_back(widget);
@@ -493,7 +500,7 @@ QWidget* TabBuilder::grid(const LayoutNode& node, QWidget* parent)
             out_.surfaceColumns.push_back(std::move(surface));
     }
     for (const Leaf& leaf : leaves) {
-        const int width = leaf.column->width > 0 ? leaf.column->width : kGridFieldWidth;
+        const int width = leaf.column->width > 0 ? leaf.column->width : node.width > 0 ? node.width : kGridFieldWidth;
         layout->setColumnMinimumWidth(leaf.gridColumn, width);
     }
     return titled(node, body, parent);
@@ -514,6 +521,7 @@ QWidget* TabBuilder::copyPicture(const LayoutNode& node, QWidget* parent)
     auto* holder = new QWidget(parent);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 120, 0, 0);
+    holder->setFixedWidth(52);
     button->setParent(holder);
     layout->addWidget(button, 0, Qt::AlignHCenter | Qt::AlignTop);
     return holder;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QString;
 class QLabel;
 class QPushButton;
 class QToolButton;

@@ -209,9 +209,12 @@ void THeaderBlock::arrangeSection(Section& section, int height, int columns, boo
             content->addWidget(row.caption);
             content->addWidget(row.field, row.field == me_COMMENTAIRES ? 1 : 0);
         }
+        if (section.frame != commentsSection_.frame)
+            content->addStretch(1);
     } else if (section.rows.size() == 1 && !section.title) {
         // Title and phase in the tab: caption and field on one line.
         auto* line = new QHBoxLayout;
+        line->setSpacing(6);
         line->addWidget(section.rows.front().caption);
         line->addWidget(section.rows.front().field, 1);
         content->addStretch(1);

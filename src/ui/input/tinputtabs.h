@@ -40,6 +40,7 @@ class Engine;
 class THeaderBlock;
 class TLockImage;
 class TNumberEdit;
+class UserPort;
 
 class TInputTabs : public QObject, public EngineObserver {
     Q_OBJECT
@@ -47,8 +48,9 @@ public:
     // `pc`: the main page control holding the pages TS1 ... TS9 (found by object name);
     // `headerPanel`: the right-hand panel pn_ent (a vertical box layout), where the header block
     // goes while another tab than "Entete" is shown in a building project.
-    TInputTabs(Engine& engine, const InputDescription& description, QTabWidget* pc, QWidget* headerPanel,
-               QObject* parent = nullptr);
+    // `port` shows the refusal of a tab change (the engine's port).
+    TInputTabs(Engine& engine, UserPort& port, const InputDescription& description, QTabWidget* pc,
+               QWidget* headerPanel, QObject* parent = nullptr);
     ~TInputTabs() override;
 
     // ---- Inputs ------------------------------------------------------------------------------
@@ -144,6 +146,7 @@ private:
     QWidget* page(const char* name) const;
 
     Engine& engine_;
+    UserPort& port_;
     QTabWidget* pc_;
     QWidget* headerPanel_;
     BuiltTabs built_;

@@ -9,6 +9,7 @@
 #include "app/tformpassword.h"
 
 #include "base/userport.h"
+#include "calc/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ protected:
 
     std::unique_ptr<TFormMAINFORM> makeForm()
     {
+        global.RepAppli = KELVO_SOURCE_DIR "/data/"; // the quantity tabs' description is read from it
         auto form = std::make_unique<TFormMAINFORM>(*engine, port);
         form->Hooks.FullRecalculation = [this] { ++recalculations; };
         return form;

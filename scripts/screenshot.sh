@@ -15,22 +15,8 @@ for tool in Xvfb import xdotool; do
 done
 bash "$root/scripts/build.sh" kelvovrd
 
-scratch="$(mktemp -d)"
-display=":$((90 + RANDOM % 100))"
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-
-mkdir -m 700 "$scratch/runtime"
-export DISPLAY="$display" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
-export QT_QPA_PLATFORM=xcb
+source "$root/scripts/virtualdisplay.sh"
+start_virtual_display 1400x900
 "$build/bin/kelvovrd" "$@" &
 app=$!
 

@@ -11,16 +11,6 @@ shift || true
 command -v Xvfb >/dev/null || { echo "tabshots: Xvfb missing: run bash scripts/setup.sh --dev" >&2; exit 1; }
 bash "$root/scripts/build.sh" kelvo_tabshots
 
-scratch="$(mktemp -d)"
-display=":$((90 + RANDOM % 100))"
-cleanup() {
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-mkdir -m 700 "$scratch/runtime"
-DISPLAY="$display" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
-  "$build/bin/kelvo_tabshots" "$out" "$@"
+source "$root/scripts/virtualdisplay.sh"
+start_virtual_display 1366x768
+"$build/bin/kelvo_tabshots" "$out" "$@"

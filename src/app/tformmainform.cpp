@@ -127,7 +127,7 @@ void TFormMAINFORM::createInputTabs()
     inputTabs_ = new TInputTabs(engine_, port_, *description_, pc, pn_ent, this);
     inputTabs_->setObjectName(QStringLiteral("InputTabs"));
     inputTabs_->DescriptifShown = [this](bool shown) { ShowDescriptifCommands(shown); };
-    inputTabs_->HeaderEdited = [this] { miEnregistrer->setEnabled(true); };
+    inputTabs_->ProjectModified = [this] { miEnregistrer->setEnabled(true); };
     inputTabs_->DetailsClicked = [this](const std::string& button) {
         if (Hooks.ShowTreeForm)
             Hooks.ShowTreeForm(button);

@@ -43,6 +43,7 @@ HEADER = """<!--
     controle  0_15: whole numbers 0 to 15 or empty; 0_10_30: empty, 0 or 10 to 30
     cachee="1"  created hidden, never shown          largeur  width of the field in pixels
   Other elements: bouton (nom, libelle) after a saisie of a liste: a push button on its row;
+  texte (nom, libelle): a note, simple rich text allowed;
   copier (nom, libelle, section, decalage): a picture with its caption that copies every
   input of the named section onto the variable decalage higher.
   Readers ignore attributes and elements they do not know.
@@ -231,8 +232,14 @@ def layer_cell(n, row, kind="ev"):
 
 def tab_surfaces():
     t = E("onglet", nom="TS2", titre="Surfaces")
-    t.add(section("SURFACE GLOBALE", children=[liste(None, [
-        inp("ev_50", libelle="Surface globale du terrain", couleur="vert", largeur="70")])]))
+    chip = '<span style="background-color:{};">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;{}'
+    legend = "&nbsp;&nbsp;&nbsp;".join([
+        chip.format("#B3C267", "quantités clés"), chip.format("#B7AE9C", "sur sous sol (dalle)"),
+        '<i style="color:#888888;">gris italique</i>&nbsp;: type de surface sans surface',
+        "<b>gras</b>&nbsp;: valeur saisie"])
+    t.add(row(section("SURFACE GLOBALE", children=[liste(None, [
+        inp("ev_50", libelle="Surface globale du terrain", couleur="vert", largeur="70")])]),
+        E("texte", nom="lblLegendeSurfaces", libelle=legend)))
     g = t.add(E("grille", titre="Surfaces et structures (épaisseurs en cm)", verrou="2", largeur="24"))
     lignes = g.add(E("lignes"))
     lignes.add(E("entete", niveau="1", libelle="surface de la section"))

@@ -150,6 +150,8 @@ private:
             return NodeType::Button;
         if (element == "copier")
             return NodeType::Copy;
+        if (element == "texte")
+            return NodeType::Text;
         known = false;
         return NodeType::Stack;
     }
@@ -161,7 +163,7 @@ private:
         const Inherited properties = inherit(element, outer);
         result.name = element.attribute("nom").value();
         result.title = element.attribute("titre").value();
-        if (type == NodeType::Button || type == NodeType::Copy)
+        if (type == NodeType::Button || type == NodeType::Copy || type == NodeType::Text)
             result.title = element.attribute("libelle").value();
         result.shortTitle = element.attribute("court").value();
         result.hint = element.attribute("aide").value();

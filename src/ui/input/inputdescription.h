@@ -66,6 +66,7 @@ enum class NodeType {
     Empty,      // vide: an empty grid cell
     Button,     // bouton after an input of a list
     Copy,       // copier: a picture copying a section onto the variables some numbers higher
+    Text,       // texte: a note (libelle, may hold simple rich text)
 };
 
 struct GridRow {

@@ -55,6 +55,15 @@ void fillBackground(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+QGridLayout* gridLayout(QWidget* widget, int horizontalSpacing, int verticalSpacing)
+{
+    auto* layout = new QGridLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(horizontalSpacing);
+    layout->setVerticalSpacing(verticalSpacing);
+    return layout;
+}
+
 QLabel* blockTitle(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -158,6 +167,12 @@ QWidget* TabBuilder::build(const LayoutNode& node, QWidget* parent)
         return grid(node, parent);
     case NodeType::Copy:
         return copyPicture(node, parent);
+    case NodeType::Text: {
+        auto* note = caption(q(node.title), parent);
+        note->setTextFormat(Qt::RichText);
+        note->setObjectName(q(node.name));
+        return note;
+    }
     case NodeType::Input:
         return makeInput(node.input, parent, true);
     default:
@@ -280,10 +295,7 @@ QWidget* TabBuilder::box(const LayoutNode& node, QWidget* parent, bool horizonta
 QWidget* TabBuilder::list(const LayoutNode& node, QWidget* parent)
 {
     auto* body = new QWidget(parent);
-    auto* layout = new QGridLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(4);
-    layout->setVerticalSpacing(2);
+    QGridLayout* layout = gridLayout(body, 4, 2);
 
     std::vector<const LayoutNode*> rows;
     for (const LayoutNode& child : node.children)
@@ -332,10 +344,7 @@ QWidget* TabBuilder::list(const LayoutNode& node, QWidget* parent)
 QWidget* TabBuilder::grid(const LayoutNode& node, QWidget* parent)
 {
     auto* body = new QWidget(parent);
-    auto* layout = new QGridLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(1);
-    layout->setVerticalSpacing(1);
+    QGridLayout* layout = gridLayout(body, 1, 1);
 
     // Leaf columns with the groups above them, in order.
     struct Leaf {

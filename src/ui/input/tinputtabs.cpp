@@ -192,8 +192,8 @@ void TInputTabs::wire()
 
     const auto edited = [this] {
         engine_.global().ProjetModifie = true;
-        if (HeaderEdited)
-            HeaderEdited();
+        if (ProjectModified)
+            ProjectModified();
     };
     if (header_)
         connect(header_, &THeaderBlock::textEdited, this, edited);
@@ -254,6 +254,9 @@ void TInputTabs::showLinkedField(int lv, double value)
     const bool sameAsTyped = field->hasFocus() && std::fabs(field->typedValue().value_or(0.0) - value) < 1e-9;
     if (!sameAsTyped)
         field->showValue(value);
+    // Bold like the input of the variable it shows.
+    const int ev = engine_.data().linkedVariable(lv);
+    field->setEmphasis(ev >= 1 && ev <= kVariables && engine_.data().variables[ev].Etat == 2, false);
 }
 
 void TInputTabs::ShowAllValues()
@@ -435,33 +438,31 @@ void TInputTabs::cv_Click(QCheckBox* box)
 
 void TInputTabs::imgCopierClick()
 {
-    auto* picture = qobject_cast<QToolButton*>(sender());
-    for (const CopyPicture& copy : built_.copies) {
-        if (picture && copy.picture != picture)
-            continue;
-        std::vector<int> sources;
-        for (const InputSpec* spec : built_.sectionInputs[copy.node->sourceSection])
-            if (spec->kind != InputKind::Link)
-                sources.push_back(spec->number);
-        const std::vector<int> targets = copyValues(engine_.data(), sources, copy.node->offset);
-        ShowVariables(targets);
-        engine_.global().ProjetModifie = true;
-        if (HeaderEdited)
-            HeaderEdited();
-        engine_.fullRecalculation();
-        if (picture)
-            break;
-    }
+    // The picture clicked (the first one when called directly).
+    const CopyPicture* copy = built_.copies.empty() ? nullptr : &built_.copies.front();
+    for (const CopyPicture& candidate : built_.copies)
+        if (candidate.picture == sender())
+            copy = &candidate;
+    if (!copy)
+        return;
+    std::vector<int> sources;
+    for (const InputSpec* spec : built_.sectionInputs[copy->node->sourceSection])
+        if (spec->kind != InputKind::Link)
+            sources.push_back(spec->number);
+    ShowVariables(copyValues(engine_.data(), sources, copy->node->offset));
+    engine_.global().ProjetModifie = true;
+    if (ProjectModified)
+        ProjectModified();
+    engine_.fullRecalculation();
 }
 
 void TInputTabs::bulock_Click(TLockImage* image, const QPoint& globalPosition)
 {
     const QString name = image->objectName();
-    const int group = numberAfter(name, QLatin1String("bulock_")) ? numberAfter(name, QLatin1String("bulock_"))
-                                                                  : numberAfter(name, QLatin1String("buunlock_"));
-    if (group == 0 && !name.startsWith(QLatin1String("bulock_")) && !name.startsWith(QLatin1String("buunlock_")))
-        return;
     const bool locked = name.startsWith(QLatin1String("bulock_"));
+    if (!locked && !name.startsWith(QLatin1String("buunlock_")))
+        return;
+    const int group = numberAfter(name, locked ? QLatin1String("bulock_") : QLatin1String("buunlock_"));
     pmAction->setText(QStringLiteral("Action Lock N°%1").arg(group));
     for (QAction* action : {pmVerrouiller, pmdeverrouiller, pmUnlockReInit})
         action->setData(group);

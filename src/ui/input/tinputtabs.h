@@ -116,8 +116,9 @@ public:
     // "Descriptif" shown (true) or left (false): the "Base de prix" menu, printing, export and
     // the two view filters follow.
     std::function<void(bool shown)> DescriptifShown;
-    // Title, phase or comments changed by the user.
-    std::function<void()> HeaderEdited;
+    // ProjetModifie was set by the tabs themselves (title, phase or comments changed by the
+    // user, "Copier"): "Enregistrer" is to be enabled.
+    std::function<void()> ProjectModified;
     // A "Détails" button of the trees (cxButton20, cxButton21, cxButton22).
     std::function<void(const std::string& button)> DetailsClicked;
     // Where the lock menu pops up (tests replace it; default: QMenu::popup).

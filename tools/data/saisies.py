@@ -184,8 +184,11 @@ def grid(title, rows, columns, width=None, row_unit=None, heading=None, **attrs)
 def tab_entete():
     t = E("onglet", nom="TS1", titre="Entete", validation="frappe", couleur="vert")
     t.add(section("TERRAIN", 1, 1, [liste(None, [
+        # The surface is taken when the field is left: digit by digit it would pass through
+        # small values that the site-area check refuses, and its message would take the focus
+        # away at the first keystroke.
         inp("lv_1", libelle="surface globale :", court="surface (m²) :", unite="m²",
-            aide="Surface globale du terrain (m²)"),
+            aide="Surface globale du terrain (m²)", validation="sortie"),
         inp("ev_4", libelle="pente moyenne :", court="pente (%) :"),
     ])]))
     t.add(section("LOGEMENTS", 1, None, [liste(None, [

@@ -146,10 +146,12 @@ TEST(InputDescription, ShippedFieldRules)
     EXPECT_EQ(hidden, (std::set<std::string>{"cv_807", "cv_1090"}));
     EXPECT_EQ(beige, 226);   // "sur sous sol" surfaces and columns, E. VERTS on slab
     EXPECT_EQ(limited, 443); // every input of the layer columns
-    // Every input of "Entete" and of "Portail Non Motorisé" takes each keystroke.
-    EXPECT_EQ(onChange.size(), 9u + 240u);
-    EXPECT_TRUE(onChange.count("lv_1") && onChange.count("ev_11") && onChange.count("ev_3350") &&
+    // Every input of "Entete" but the total surface, and of "Portail Non Motorisé", takes each
+    // keystroke.
+    EXPECT_EQ(onChange.size(), 8u + 240u);
+    EXPECT_TRUE(onChange.count("ev_4") && onChange.count("ev_11") && onChange.count("ev_3350") &&
                 onChange.count("ev_3639"));
+    EXPECT_FALSE(onChange.count("lv_1"));
     EXPECT_FALSE(onChange.count("ev_3650"));
 }
 

@@ -273,6 +273,12 @@ TEST_F(InputTabsTest, SiteAreaCheckWarnsAndKeepsTheValues)
     EXPECT_EQ(value(5), 2);
     EXPECT_EQ(value(6), 3);
     EXPECT_TRUE(ev(6)->hasFocus());
+
+    // A larger surface typed digit by digit is judged once, when it is complete.
+    port.shown.clear();
+    type(lv(1), QStringLiteral("1000"));
+    EXPECT_TRUE(port.shown.empty());
+    EXPECT_EQ(value(50), 1000);
 }
 
 TEST_F(InputTabsTest, AbortAtTheResetQuestionChangesNothing)

@@ -11,6 +11,7 @@
 #include "calc/grouplocking.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -584,6 +585,11 @@ bool TInputTabs::isBuildingProjectOpen() const
 
 bool TInputTabs::pcPageChanging()
 {
+    // The field being typed in is left first, as clicking another tab leaves it; a refused
+    // value keeps the page.
+    if (auto* field = qobject_cast<TNumberEdit*>(QApplication::focusWidget()))
+        if (field->isEdited() && !field->commitTyped())
+            return false;
     if (!isBuildingProjectOpen())
         return true;
     const TNumberEdit* surface = linkedField(1);

@@ -166,12 +166,12 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (text() != shownText_ || !errorText_.isEmpty())
+        if (isEdited())
             commitTyped();
         event->accept();
         return;
     case Qt::Key_Escape:
-        if (text() != shownText_ || !errorText_.isEmpty()) {
+        if (isEdited()) {
             revert();
             event->accept();
             return;
@@ -189,7 +189,7 @@ void TNumberEdit::focusOutEvent(QFocusEvent* event)
     // A menu or another window taking the focus is not leaving the field.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason || committing_)
         return;
-    if (text() == shownText_ && errorText_.isEmpty())
+    if (!isEdited())
         return;
     if (!commitTyped())
         QTimer::singleShot(0, this, [this] {

@@ -37,6 +37,8 @@ public:
     const QString& errorText() const { return errorText_; }
     // Puts the value last shown or taken back, dropping a refused text.
     void revert();
+    // Text typed and not taken yet (or refused).
+    bool isEdited() const { return text() != shownText_ || !errorText_.isEmpty(); }
 
     // Looks: background colour, bold (typed by the user), small text (three digits in a
     // narrow cell) and dimmed (grey italic: the column's surface is 0).

@@ -371,10 +371,12 @@ TEST_F(InputTabsTest, LeavingEnteteNeedsASurfaceAndBuildings)
     EXPECT_EQ(form->pc->currentWidget(), form->TS1);
     EXPECT_EQ(port.texts(), std::vector<std::string>{kRefusedPageChange});
 
+    type(ev(5), QStringLiteral("24")); // (too many buildings for no surface: a warning)
     port.shown.clear();
-    type(lv(1), QStringLiteral("18000"));
-    type(ev(5), QStringLiteral("24"));
+    lv(1)->setFocus();
+    QTest::keyClicks(lv(1), QStringLiteral("18000")); // still in the field: the click takes it
     clickTab(form->TS2);
+    EXPECT_EQ(value(50), 18000);
     EXPECT_EQ(form->pc->currentWidget(), form->TS2);
     EXPECT_TRUE(port.shown.empty());
     // Elsewhere the header block sits in the right-hand panel, compact.

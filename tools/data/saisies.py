@@ -207,7 +207,7 @@ def tab_entete():
 # ------------------------------------------------------------------------------------------------
 # Surfaces: one matrix, surface types as columns, layers as rows
 
-SPEC_LAYER_CAPTIONS = ["enrobé", "grave-bitume", "bi-couche", "Stabilisé 0/8", "Béton désact", "Pavés/Dalles",
+LAYER_CAPTIONS = ["enrobé", "grave-bitume", "bi-couche", "Stabilisé 0/8", "Béton désact", "Pavés/Dalles",
                        "Dallage béton", "Galets béton", "GNT 0/31.5", "GNT 0/60", "GNT 0/100", "D3",
                        "remblais graveleux", "tapis drainant", "géotextile", "trait. chaux", "cloutage"]
 LAYER_UNITS = ["cm"] * 14 + ["case / nb", "case", "kg/m²"]
@@ -249,7 +249,7 @@ def tab_surfaces():
     lignes.add(E("entete", niveau="2", libelle="type de surface"))
     lignes.add(E("ligne", cle="hors", libelle="hors bâtiment", unite="m²"))
     lignes.add(E("ligne", cle="sous_sol", libelle="sur sous sol", unite="m²", couleur="beige"))
-    for r, cap in enumerate(SPEC_LAYER_CAPTIONS):
+    for r, cap in enumerate(LAYER_CAPTIONS):
         lignes.add(E("ligne", cle=f"c{r}", libelle=cap, unite=LAYER_UNITS[r]))
     lignes.add(E("ligne", cle="terre", libelle="terre vég. / substrat", unite="cm"))
 

@@ -90,37 +90,37 @@ private:
         return properties;
     }
 
-    InputSpec input(const pugi::xml_node& element, const Inherited& properties) const
+    InputItem input(const pugi::xml_node& element, const Inherited& properties) const
     {
-        InputSpec spec;
-        spec.name = element.attribute("nom").value();
-        std::string lower = spec.name;
+        InputItem item;
+        item.name = element.attribute("nom").value();
+        std::string lower = item.name;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         const std::string_view prefix = std::string_view(lower).substr(0, 3);
-        spec.kind = prefix == "cv_" ? InputKind::CheckBox : prefix == "lv_" ? InputKind::Link : InputKind::Numeric;
-        spec.number = static_cast<int>(parseInteger(lower.substr(3)).value_or(0)); // checked by the core reader
-        spec.caption = element.attribute("libelle").value();
-        spec.shortCaption = element.attribute("court").value();
-        spec.unit = element.attribute("unite").value();
-        spec.hint = element.attribute("aide").value();
-        spec.colour = properties.colour;
-        spec.maximum = properties.maximum;
-        spec.decimals = properties.decimals;
-        spec.commit = properties.commit;
-        spec.hidden = properties.hidden;
-        spec.width = properties.width;
-        spec.gridRow = element.attribute("ligne").value();
+        item.kind = prefix == "cv_" ? InputKind::CheckBox : prefix == "lv_" ? InputKind::Link : InputKind::Numeric;
+        item.number = static_cast<int>(parseInteger(lower.substr(3)).value_or(0)); // checked by the core reader
+        item.caption = element.attribute("libelle").value();
+        item.shortCaption = element.attribute("court").value();
+        item.unit = element.attribute("unite").value();
+        item.hint = element.attribute("aide").value();
+        item.colour = properties.colour;
+        item.maximum = properties.maximum;
+        item.decimals = properties.decimals;
+        item.commit = properties.commit;
+        item.hidden = properties.hidden;
+        item.width = properties.width;
+        item.gridRow = element.attribute("ligne").value();
         if (const pugi::xml_attribute check = element.attribute("controle")) {
             const std::string_view text = check.value();
             if (text == "0_15")
-                spec.check = ValueCheck::ZeroToFifteen;
+                item.check = ValueCheck::ZeroToFifteen;
             else if (text == "0_10_30")
-                spec.check = ValueCheck::ZeroOrTenToThirty;
+                item.check = ValueCheck::ZeroOrTenToThirty;
             else
-                fail("contrôle inconnu \"" + std::string(text) + "\" de la saisie \"" + spec.name + "\"");
+                fail("contrôle inconnu \"" + std::string(text) + "\" de la saisie \"" + item.name + "\"");
         }
-        return spec;
+        return item;
     }
 
     static NodeType typeOf(std::string_view element, bool inGrid, bool& known)
@@ -258,7 +258,7 @@ const LayoutNode* findTab(const std::vector<LayoutNode>& tabs, std::string_view 
 
 } // namespace
 
-void collectInputs(const LayoutNode& node, std::vector<const InputSpec*>& out)
+void collectInputs(const LayoutNode& node, std::vector<const InputItem*>& out)
 {
     if (node.type == NodeType::Input)
         out.push_back(&node.input);
@@ -266,9 +266,9 @@ void collectInputs(const LayoutNode& node, std::vector<const InputSpec*>& out)
         collectInputs(child, out);
 }
 
-std::vector<const InputSpec*> InputDescription::inputs() const
+std::vector<const InputItem*> InputDescription::inputs() const
 {
-    std::vector<const InputSpec*> out;
+    std::vector<const InputItem*> out;
     for (const LayoutNode& tab : tabs)
         collectInputs(tab, out);
     return out;

@@ -34,7 +34,7 @@ enum class ValueCheck {
     ZeroOrTenToThirty,     // empty, 0 or a whole number 10..30
 };
 
-struct InputSpec {
+struct InputItem {
     std::string name; // "ev_12", as written
     InputKind kind = InputKind::Numeric;
     int number = 0;   // variable (ev, cv) or link entry (lv)
@@ -98,7 +98,7 @@ struct LayoutNode {
     std::string start;      // colonne: key of its first row
     std::vector<GridRow> rows;         // grille
     std::vector<GridHeading> headings; // grille
-    InputSpec input;                   // saisie
+    InputItem input;                   // saisie
     std::vector<LayoutNode> children;
 };
 
@@ -107,7 +107,7 @@ struct InputDescription {
     BoundInputs bound;            // the same inputs as the core reads them (names checked there)
 
     // Every input of the tree, in file order.
-    std::vector<const InputSpec*> inputs() const;
+    std::vector<const InputItem*> inputs() const;
     // The tab node whose component is `name` ("TS2"); nullptr when none.
     const LayoutNode* tab(std::string_view name) const;
 };
@@ -119,6 +119,6 @@ InputDescription readInputDescription(const std::string& path);
 InputDescription parseInputDescription(std::string_view bytes, const std::string& fileName);
 
 // Inputs found under a node, depth first.
-void collectInputs(const LayoutNode& node, std::vector<const InputSpec*>& out);
+void collectInputs(const LayoutNode& node, std::vector<const InputItem*>& out);
 
 } // namespace kelvo

@@ -37,13 +37,13 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QString hintOf(const InputSpec& spec)
+QString hintOf(const InputItem& item)
 {
-    if (!spec.hint.empty())
-        return q(spec.hint);
-    QString text = q(spec.caption);
-    if (!spec.unit.empty())
-        text += QStringLiteral(" (") + q(spec.unit) + QLatin1Char(')');
+    if (!item.hint.empty())
+        return q(item.hint);
+    QString text = q(item.caption);
+    if (!item.unit.empty())
+        text += QStringLiteral(" (") + q(item.unit) + QLatin1Char(')');
     return text;
 }
 
@@ -180,28 +180,28 @@ QWidget* TabBuilder::build(const LayoutNode& node, QWidget* parent)
     }
 }
 
-QWidget* TabBuilder::makeInput(const InputSpec& spec, QWidget* parent, bool withCaption)
+QWidget* TabBuilder::makeInput(const InputItem& item, QWidget* parent, bool withCaption)
 {
     QWidget* widget = nullptr;
-    if (spec.kind == InputKind::CheckBox) {
-        auto* box = new QCheckBox(withCaption ? q(spec.caption) : QString(), parent);
+    if (item.kind == InputKind::CheckBox) {
+        auto* box = new QCheckBox(withCaption ? q(item.caption) : QString(), parent);
         widget = box;
     } else {
         auto* edit = new TNumberEdit(parent);
-        edit->setLimits(spec.maximum, spec.decimals);
-        edit->setCommitMode(spec.commit);
-        edit->setCheck(spec.check);
-        edit->setFieldColour(spec.colour);
+        edit->setLimits(item.maximum, item.decimals);
+        edit->setCommitMode(item.commit);
+        edit->setCheck(item.check);
+        edit->setFieldColour(item.colour);
         edit->setFixedHeight(kFieldHeight);
         widget = edit;
     }
-    widget->setObjectName(q(spec.name));
-    const QString hint = hintOf(spec);
+    widget->setObjectName(q(item.name));
+    const QString hint = hintOf(item);
     widget->setProperty("hint", hint);
     widget->setToolTip(hint);
-    if (spec.hidden)
+    if (item.hidden)
         widget->hide();
-    out_.inputs.push_back({&spec, widget});
+    out_.inputs.push_back({&item, widget});
     return widget;
 }
 
@@ -272,7 +272,7 @@ QWidget* TabBuilder::section(const LayoutNode& node, QWidget* parent)
         bodyLayout->addWidget(build(child, body), 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(body);
 
-    std::vector<const InputSpec*>& inputs = out_.sectionInputs[node.title];
+    std::vector<const InputItem*>& inputs = out_.sectionInputs[node.title];
     collectInputs(node, inputs);
     return frame;
 }
@@ -311,21 +311,21 @@ QWidget* TabBuilder::list(const LayoutNode& node, QWidget* parent)
     constexpr int kCellsPerColumn = 5; // caption, field, unit, button, gap
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const LayoutNode& row = *rows[i];
-        const InputSpec& spec = row.input;
+        const InputItem& item = row.input;
         const int r = perColumn > 0 ? static_cast<int>(i) % perColumn : 0;
         const int c0 = (perColumn > 0 ? static_cast<int>(i) / perColumn : 0) * kCellsPerColumn;
-        if (spec.kind == InputKind::CheckBox) {
-            layout->addWidget(makeInput(spec, body, true), r, c0, 1, 3);
+        if (item.kind == InputKind::CheckBox) {
+            layout->addWidget(makeInput(item, body, true), r, c0, 1, 3);
             continue;
         }
-        auto* label = caption(q(spec.caption), body);
-        QWidget* field = makeInput(spec, body, false);
-        field->setFixedWidth(spec.width > 0 ? spec.width : kListFieldWidth);
+        auto* label = caption(q(item.caption), body);
+        QWidget* field = makeInput(item, body, false);
+        field->setFixedWidth(item.width > 0 ? item.width : kListFieldWidth);
         label->setBuddy(field);
         layout->addWidget(label, r, c0);
         layout->addWidget(field, r, c0 + 1);
-        if (!spec.unit.empty())
-            layout->addWidget(caption(q(spec.unit), body), r, c0 + 2);
+        if (!item.unit.empty())
+            layout->addWidget(caption(q(item.unit), body), r, c0 + 2);
         for (const LayoutNode& child : row.children)
             if (child.type == NodeType::Button) {
                 auto* button = new QPushButton(q(child.title), body);

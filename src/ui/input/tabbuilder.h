@@ -23,7 +23,7 @@ class TLockImage;
 class TNumberEdit;
 
 struct BuiltInput {
-    const InputSpec* spec = nullptr;
+    const InputItem* item = nullptr;
     QWidget* widget = nullptr; // TNumberEdit (ev_, lv_) or QCheckBox (cv_)
 };
 
@@ -44,7 +44,7 @@ struct BuiltTabs {
     std::vector<TLockImage*> lockImages;
     std::vector<CopyPicture> copies;
     std::vector<QPushButton*> buttons;
-    std::map<std::string, std::vector<const InputSpec*>> sectionInputs; // section title -> its inputs
+    std::map<std::string, std::vector<const InputItem*>> sectionInputs; // section title -> its inputs
 };
 
 class TabBuilder {
@@ -57,7 +57,7 @@ public:
     QWidget* build(const LayoutNode& node, QWidget* parent);
 
     // One input, named and set up from its description, registered in the output.
-    QWidget* makeInput(const InputSpec& spec, QWidget* parent, bool withCaption);
+    QWidget* makeInput(const InputItem& item, QWidget* parent, bool withCaption);
     // The two lock images of a group in a small strip (registered in the output).
     QWidget* lockPair(int group, QWidget* parent);
     // A caption label in the tabs' style.

@@ -73,15 +73,15 @@ THeaderBlock::THeaderBlock(const LayoutNode& entete, TabBuilder& builder, const 
             continue;
         if (node->lockGroup > 0)
             section.locks = builder.lockPair(node->lockGroup, section.frame);
-        std::vector<const InputSpec*> inputs;
+        std::vector<const InputItem*> inputs;
         collectInputs(*node, inputs);
-        for (const InputSpec* spec : inputs) {
-            QWidget* field = builder.makeInput(*spec, section.frame, false);
-            auto* caption = new QLabel(q(spec->caption), section.frame);
-            caption->setProperty("long", q(spec->caption));
-            caption->setProperty("short", q(spec->shortCaption.empty() ? spec->caption : spec->shortCaption));
+        for (const InputItem* item : inputs) {
+            QWidget* field = builder.makeInput(*item, section.frame, false);
+            auto* caption = new QLabel(q(item->caption), section.frame);
+            caption->setProperty("long", q(item->caption));
+            caption->setProperty("short", q(item->shortCaption.empty() ? item->caption : item->shortCaption));
             caption->setBuddy(field);
-            auto* unit = spec->unit.empty() ? nullptr : new QLabel(q(spec->unit), section.frame);
+            auto* unit = item->unit.empty() ? nullptr : new QLabel(q(item->unit), section.frame);
             section.rows.push_back({caption, field, unit});
         }
     }

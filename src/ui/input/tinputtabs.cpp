@@ -133,12 +133,12 @@ void TInputTabs::build(const InputDescription& description)
         panelLayout->insertWidget(1, roadHeader_);
 
     for (const BuiltInput& input : built_.inputs) {
-        const int n = input.spec->number;
-        if (input.spec->kind == InputKind::Link) {
+        const int n = input.item->number;
+        if (input.item->kind == InputKind::Link) {
             if (n >= 1 && n < static_cast<int>(linked_.size()))
                 linked_[static_cast<std::size_t>(n)] = static_cast<TNumberEdit*>(input.widget);
         } else if (n >= 1 && n <= kVariables) {
-            if (input.spec->kind == InputKind::CheckBox)
+            if (input.item->kind == InputKind::CheckBox)
                 boxes_[static_cast<std::size_t>(n)] = static_cast<QCheckBox*>(input.widget);
             else
                 numeric_[static_cast<std::size_t>(n)] = static_cast<TNumberEdit*>(input.widget);
@@ -371,9 +371,9 @@ void TInputTabs::applyHint(QWidget* widget, int variable)
 void TInputTabs::ApplyDeveloperMode()
 {
     for (const BuiltInput& input : built_.inputs) {
-        if (input.spec->kind == InputKind::Link)
+        if (input.item->kind == InputKind::Link)
             continue;
-        applyHint(input.widget, input.spec->number);
+        applyHint(input.widget, input.item->number);
     }
     RefreshLockImages();
 }
@@ -447,9 +447,9 @@ void TInputTabs::imgCopierClick()
     if (!copy)
         return;
     std::vector<int> sources;
-    for (const InputSpec* spec : built_.sectionInputs[copy->node->sourceSection])
-        if (spec->kind != InputKind::Link)
-            sources.push_back(spec->number);
+    for (const InputItem* item : built_.sectionInputs[copy->node->sourceSection])
+        if (item->kind != InputKind::Link)
+            sources.push_back(item->number);
     ShowVariables(copyValues(engine_.data(), sources, copy->node->offset));
     engine_.global().ProjetModifie = true;
     if (ProjectModified)

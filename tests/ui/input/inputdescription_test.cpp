@@ -32,7 +32,7 @@ TEST(InputDescription, PropertiesPassDownAndInnerOnesWin)
         "<liste><saisie nom=\"ev_1\" libelle=\"un\" unite=\"cm\"/>"
         "<saisie nom=\"ev_2\" couleur=\"vert\" max=\"0\" validation=\"sortie\" controle=\"0_15\" cachee=\"1\"/>"
         "</liste></section>");
-    const std::vector<const InputSpec*> inputs = d.inputs();
+    const std::vector<const InputItem*> inputs = d.inputs();
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_EQ(inputs[0]->caption, "un");
     EXPECT_EQ(inputs[0]->unit, "cm");
@@ -112,7 +112,7 @@ TEST(InputDescription, ShippedFieldRules)
     std::map<ValueCheck, std::set<int>> checks;
     std::set<std::string> onChange, hidden, green;
     int limited = 0, beige = 0;
-    for (const InputSpec* input : shipped().inputs()) {
+    for (const InputItem* input : shipped().inputs()) {
         if (input->check != ValueCheck::None)
             checks[input->check].insert(input->number);
         if (input->commit == CommitMode::OnChange)

@@ -61,15 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     FuzzHost host;
     CompileResult compiled = compile(text, host);
+    // Deferring errors never refuses what compiles strictly.
+    FuzzHost deferredHost;
+    CompileResult deferred = compile(text, deferredHost, {.deferStatementErrors = true});
+    check(deferred.ok() || (!compiled.ok() && !deferred.error.message.empty()));
     if (!compiled.ok()) {
         check(!compiled.error.message.empty());
         check(compiled.error.line >= 1 && compiled.error.column >= 1);
-        return 0;
     }
-    compiled.program->setStepBudget(20000);
-    for (int run = 0; run < 2; ++run) {
-        const RunResult result = compiled.program->run();
-        check(result.ok() || !result.error.message.empty());
+    for (CompileResult* result : {&compiled, &deferred}) {
+        if (!result->ok())
+            continue;
+        result->program->setStepBudget(20000);
+        for (int run = 0; run < 2; ++run) {
+            const RunResult outcome = result->program->run();
+            check(outcome.ok() || !outcome.error.message.empty());
+        }
     }
     return 0;
 }

@@ -241,7 +241,9 @@ const std::string& Engine::mainProgram() const
 
 void Engine::compile(CompiledProgram& program, std::string text, script::Host& host)
 {
-    script::CompileResult compiled = script::compile(text, host);
+    // An error in one formula or sum must not leave all the others uncomputed: what comes
+    // before it runs, and the run then fails there and is reported like any run failure.
+    script::CompileResult compiled = script::compile(text, host, {.deferStatementErrors = true});
     program.text = std::move(text);
     program.program = std::move(compiled.program);
     program.compileError.reset();

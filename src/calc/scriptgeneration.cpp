@@ -73,18 +73,21 @@ std::string linksScriptText(const PriceBase& base)
     addLine(program, kLinksDeclaration);
     addLine(program, kBeginLine);
     for (int i = 1; i <= PriceBase::kArticles; ++i) {
-        const std::string& formula = base.articles[i].FORMULE;
+        // Blanks after the formula (an editor's final line break) would otherwise take the
+        // place of the closing "end;" below.
+        std::string_view formula = base.articles[i].FORMULE;
+        formula = formula.substr(0, formula.find_last_not_of(" \t\r\n") + 1);
         if (formula.empty())
             continue;
         const std::string result = "R" + std::to_string(i) + ":=";
         const std::size_t begin = formula.find("begin");
-        if (begin == std::string::npos) {
-            addLine(program, result + formula + ";");
+        if (begin == std::string_view::npos) {
+            addLine(program, result + std::string(formula) + ";");
             continue;
         }
         // The block without its first "begin" (the found one: nothing before it is kept) and
         // without its last four characters.
-        std::string_view block = std::string_view(formula).substr(begin + 5);
+        std::string_view block = formula.substr(begin + 5);
         block.remove_suffix(block.size() < 4 ? block.size() : 4);
         addLine(program, replaceAllIgnoringCase(block, "result:=", result));
     }

@@ -2,7 +2,8 @@
 // The texts of the three generated calculation programs. Each program is a list of lines,
 // joined here by "\n" (a line may itself hold line breaks: a block formula is added as written).
 //
-// Links script (from the article formulas, by position):
+// Links script (from the article formulas, by position, each without its trailing spaces, tabs
+// and line breaks; a formula left empty gives no line):
 //   var T1,T2,T3,T4,T5,T6,T7,T8,T9,T10:double;
 //   begin<37 spaces>
 //   R5:=V12*2;                       a plain formula: "R<i>:=<formula>;"

@@ -306,7 +306,8 @@ struct AssignLocal final : Stmt {
     Flow exec(Frame& frame) const override;
 };
 
-// An assignment to an identifier the host did not give: fails before evaluating anything.
+// Fails before evaluating anything: an assignment to an identifier the host did not give, or a
+// statement that did not compile when errors are deferred.
 struct FailingStmt final : Stmt {
     std::string message;
     Flow exec(Frame&) const override { fail(pos, message); }

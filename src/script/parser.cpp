@@ -39,9 +39,19 @@ const BinaryOperator* binaryOperator(Tok token, int level)
     return nullptr;
 }
 
+// Thrown up through the enclosing statement lists once an error has been deferred: the list
+// that was being read, ended by its last statement (a block or the Broken one).
+struct Truncated {
+    SyntaxPtr list;
+};
+
 class Parser {
 public:
-    explicit Parser(std::string_view source) : lexer_(source) { current_ = lexer_.next(); }
+    Parser(std::string_view source, bool deferStatementErrors)
+        : lexer_(source), defer_(deferStatementErrors)
+    {
+        current_ = lexer_.next();
+    }
 
     SyntaxPtr program();
 
@@ -98,8 +108,12 @@ private:
     SyntaxPtr factor();
     void arguments(Syntax& call);
 
+    static SyntaxPtr& brokenEnd(Syntax& list);
+    [[noreturn]] static void truncate(SyntaxPtr list, Position pos, const std::string& message);
+
     Lexer lexer_;
     Token current_;
+    bool defer_;
     int depth_ = 0;
 };
 
@@ -115,7 +129,12 @@ SyntaxPtr Parser::program()
         expect(Tok::Semicolon);
     }
     declarations(*result);
-    result->kids.push_back(statementList({Tok::End, Tok::Dot}));
+    try {
+        result->kids.push_back(statementList({Tok::End, Tok::Dot}));
+    } catch (Truncated& truncated) {
+        result->kids.push_back(std::move(truncated.list));
+        return result;
+    }
     if (!at(Tok::Dot) && !at(Tok::End))
         fail("Fin du programme attendue");
     return result;
@@ -175,23 +194,63 @@ void Parser::declarations(Syntax& program)
 }
 
 // statementList = statement { ";" statement }
+// When errors are deferred, an error met while reading a statement (or right after it, such as
+// a missing ";") ends the list: the statements completed before it stay, that statement becomes
+// a Broken one carrying the error, and the list goes up as Truncated. An enclosing list keeps a
+// truncated "begin ... end" block as its last statement; any other statement holding the error
+// (an if, a loop, ...) becomes the Broken statement as a whole, so that none of its parts runs
+// outside its control. Each enclosing list then ends there too.
 SyntaxPtr Parser::statementList(std::initializer_list<Tok> terminators)
 {
     auto list = std::make_unique<Syntax>(Kind::Compound, current().pos);
     while (true) {
-        list->kids.push_back(statement());
-        if (at(Tok::Semicolon)) {
-            take();
-            if (at(Tok::Else))
-                throw ParseError{current().pos, "';' interdit avant 'else'"};
-            continue;
+        const bool block = at(Tok::Begin);
+        try {
+            list->kids.push_back(statement());
+            if (at(Tok::Semicolon)) {
+                take();
+                if (at(Tok::Else)) {
+                    list->kids.pop_back();
+                    throw ParseError{current().pos, "';' interdit avant 'else'"};
+                }
+                continue;
+            }
+            for (Tok t : terminators)
+                if (at(t))
+                    return list;
+            list->kids.pop_back();
+            const Tok closing = *terminators.begin();
+            fail(closing == Tok::End ? std::string("';' attendu") : "';' ou " + describe(closing) + " attendu");
+        } catch (const ParseError& e) {
+            if (!defer_)
+                throw;
+            truncate(std::move(list), e.pos, e.message);
+        } catch (const LexError& e) {
+            if (!defer_)
+                throw;
+            truncate(std::move(list), e.pos, e.message);
+        } catch (Truncated& inner) {
+            list->kids.push_back(std::move(block ? inner.list : brokenEnd(*inner.list)));
+            throw Truncated{std::move(list)};
         }
-        for (Tok t : terminators)
-            if (at(t))
-                return list;
-        const Tok closing = *terminators.begin();
-        fail(closing == Tok::End ? std::string("';' attendu") : "';' ou " + describe(closing) + " attendu");
     }
+}
+
+// The Broken statement that ends a truncated list, inside the truncated blocks it may end with.
+SyntaxPtr& Parser::brokenEnd(Syntax& list)
+{
+    Syntax* inner = &list;
+    while (inner->kids.back()->kind == Kind::Compound)
+        inner = inner->kids.back().get();
+    return inner->kids.back();
+}
+
+void Parser::truncate(SyntaxPtr list, Position pos, const std::string& message)
+{
+    auto broken = std::make_unique<Syntax>(Kind::Broken, pos);
+    broken->name = message;
+    list->kids.push_back(std::move(broken));
+    throw Truncated{std::move(list)};
 }
 
 // statement = [ assignment | callStatement | "break" | "continue" | "exit"
@@ -485,9 +544,9 @@ void Parser::arguments(Syntax& call)
 
 } // namespace
 
-SyntaxPtr parseProgram(std::string_view source)
+SyntaxPtr parseProgram(std::string_view source, bool deferStatementErrors)
 {
-    Parser parser(source);
+    Parser parser(source, deferStatementErrors);
     return parser.program();
 }
 

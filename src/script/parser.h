@@ -20,7 +20,9 @@ struct ParseError {
 // text can exhaust the stack of the parser or of the evaluator.
 inline constexpr int kMaxNesting = 200;
 
-// Throws ParseError or LexError.
-SyntaxPtr parseProgram(std::string_view source);
+// Throws ParseError or LexError. With `deferStatementErrors`, an error met inside the statements
+// ends the parse there instead: the statements completed before it are kept, the one being read
+// becomes a Kind::Broken statement, and nothing after it is read (see statementList).
+SyntaxPtr parseProgram(std::string_view source, bool deferStatementErrors = false);
 
 } // namespace kelvo::script

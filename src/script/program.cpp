@@ -74,15 +74,15 @@ long long Program::stepBudget() const
     return impl_->stepBudget;
 }
 
-CompileResult compile(std::string_view source, Host& host)
+CompileResult compile(std::string_view source, Host& host, const CompileOptions& options)
 {
     CompileResult result;
     Position pos;
     std::string message;
     try {
-        SyntaxPtr tree = parseProgram(source);
+        SyntaxPtr tree = parseProgram(source, options.deferStatementErrors);
         auto impl = std::make_unique<Program::Impl>();
-        resolveProgram(*tree, host, impl->resolved);
+        resolveProgram(*tree, host, impl->resolved, options.deferStatementErrors);
         result.program = std::make_unique<Program>(std::move(impl));
         return result;
     } catch (const LexError& e) {

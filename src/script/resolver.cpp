@@ -67,11 +67,11 @@ class Resolver {
 public:
     Resolver(Host& host, ResolvedProgram& out) : host_(host), out_(out), arena_(out.arena) {}
 
-    void program(const Syntax& root)
+    void program(const Syntax& root, bool deferStatementErrors)
     {
         for (std::size_t i = 0; i + 1 < root.kids.size(); ++i)
             declaration(*root.kids[i]);
-        out_.body = block(*root.kids.back());
+        out_.body = block(*root.kids.back(), deferStatementErrors);
     }
 
 private:
@@ -594,6 +594,8 @@ private:
             node->flow = Flow::Exit;
             return node;
         }
+        case Kind::Broken:
+            return failing(s.pos, s.name);
         default:
             throw ParseError{s.pos, "Instruction attendue"};
         }
@@ -614,12 +616,36 @@ private:
         return body;
     }
 
-    const Stmt* block(const Syntax& s)
+    const Stmt* failing(Position pos, std::string message)
+    {
+        auto* node = make<FailingStmt>(pos);
+        node->message = std::move(message);
+        return node;
+    }
+
+    // `deferring`: the program's body and the blocks written directly in it, where an error
+    // ends the body instead of failing the compile. A block nested in another statement is
+    // not: its error makes that whole statement fail when run.
+    const Stmt* block(const Syntax& s, bool deferring = false)
     {
         auto* node = make<Block>(s.pos);
-        for (const SyntaxPtr& kid : s.kids)
-            if (const Stmt* st = stmt(*kid))
+        for (const SyntaxPtr& kid : s.kids) {
+            const Stmt* st = nullptr;
+            if (!deferring) {
+                st = stmt(*kid);
+            } else {
+                try {
+                    st = kid->kind == Kind::Compound ? block(*kid, true) : stmt(*kid);
+                } catch (const ParseError& e) {
+                    st = failing(e.pos, e.message);
+                    ended_ = true; // nothing more is resolved
+                }
+            }
+            if (st)
                 node->statements.push_back(st);
+            if (ended_)
+                break;
+        }
         return node;
     }
 
@@ -644,9 +670,7 @@ private:
             break;
         }
         expr(*s.kids[0]); // its identifiers are asked of the host all the same
-        auto* node = make<FailingStmt>(s.pos);
-        node->message = t.failure;
-        return node;
+        return failing(s.pos, t.failure);
     }
 
     const Stmt* callStatement(const Syntax& s)
@@ -669,19 +693,14 @@ private:
                 node->extraArgs.push_back(expr(*s.kids[i]));
             return node;
         }
-        if (s.flag) {
-            auto* node = make<FailingStmt>(s.pos);
-            node->message = "Fonction inconnue : " + s.name;
-            return node;
-        }
+        if (s.flag)
+            return failing(s.pos, "Fonction inconnue : " + s.name);
         if (symbol(s.name))
             throw ParseError{s.pos, "':=' attendu après " + s.name};
         const HostName& h = hostName(s.name);
         if (h.binding)
             throw ParseError{s.pos, "':=' attendu après " + s.name};
-        auto* node = make<FailingStmt>(s.pos);
-        node->message = h.failure;
-        return node;
+        return failing(s.pos, h.failure);
     }
 
     const Stmt* ifStatement(const Syntax& s)
@@ -737,14 +756,15 @@ private:
     std::unordered_map<std::string, HostName> hostNames_; // as written
     int loops_ = 0;
     bool variableSeen_ = false;
+    bool ended_ = false; // an error was deferred: the body ends at it
 };
 
 } // namespace
 
-void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out)
+void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out, bool deferStatementErrors)
 {
     Resolver resolver(host, out);
-    resolver.program(program);
+    resolver.program(program, deferStatementErrors);
 }
 
 } // namespace kelvo::script

@@ -20,7 +20,9 @@ struct ResolvedProgram {
 };
 
 // Throws ParseError for what cannot compile (a constant assigned, a wrong number of arguments,
-// an unknown type, "break" outside a loop, ...).
-void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out);
+// an unknown type, "break" outside a loop, ...). With `deferStatementErrors`, such an error in
+// the statements instead ends the body the way the parser ends it at a syntax error: the
+// statements before it stay, the statement holding it fails when run, nothing after it is kept.
+void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out, bool deferStatementErrors = false);
 
 } // namespace kelvo::script

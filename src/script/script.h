@@ -37,10 +37,10 @@
 //   TrimRight, IntToStr, StrToInt, StrToIntDef, FloatToStr, StrToFloat, StrToFloatDef (both
 //   "." and ","), FormatFloat, VarToStr, IfThen (evaluates only the chosen value), Inc, Dec.
 // - Errors: compile errors (syntax, an assigned constant, a wrong argument count, an unknown
-//   type, "break" outside a loop, nesting deeper than 200) stop before anything runs. Run
-//   errors (unknown identifier, failing binding, conversion, division by zero, overflow,
-//   step budget) stop the run at the failing statement; the position is that of the operator,
-//   call or identifier that failed.
+//   type, "break" outside a loop, nesting deeper than 200) stop before anything runs, unless
+//   they are deferred (CompileOptions). Run errors (unknown identifier, failing binding,
+//   conversion, division by zero, overflow, step budget) stop the run at the failing
+//   statement; the position is that of the operator, call or identifier that failed.
 
 #include "script/host.h"
 #include "script/value.h"
@@ -97,9 +97,22 @@ struct CompileResult {
     ScriptError error;
 };
 
+struct CompileOptions {
+    // A compile error met in the statements does not fail the compile: the program keeps the
+    // statements before it, and running it fails at the error (its line, column and message)
+    // once those statements have run, as a program read while it runs would. The statement
+    // holding the error and everything after it do not run; when the error lies inside a
+    // "begin ... end" written directly in the body (or in such a block, and so on), the
+    // statements of that block before it run too. An error inside another statement (an if, a
+    // loop, a case) makes that whole statement fail, even on a branch that would not be taken.
+    // An "exit" run before it ends the run without reaching it. Errors in the heading or the
+    // declarations still fail the compile.
+    bool deferStatementErrors = false;
+};
+
 // Compiles a program: an optional `var` / `const` section then `begin ... end` closed by "."
 // or ";", or a plain sequence of statements. Each distinct identifier the program does not
 // declare is resolved once through `host`.
-CompileResult compile(std::string_view source, Host& host);
+CompileResult compile(std::string_view source, Host& host, const CompileOptions& options = {});
 
 } // namespace kelvo::script

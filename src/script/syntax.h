@@ -46,6 +46,7 @@ enum class Kind : unsigned char {
     Break,
     Continue,
     Exit,
+    Broken,   // a statement that did not compile: name = the error message, pos = its position
     // declarations
     Var,      // name, typeName, kids = [initial value?]
     Const,    // name, typeName (may be empty), kids = [value]

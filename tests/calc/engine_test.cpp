@@ -380,16 +380,30 @@ TEST_F(EngineTest, FailingSumsAndLinksScriptsAreReportedAndThePassGoesOn)
     EXPECT_EQ(engine.priceBase().articles[3].R, 0);            // after it
     EXPECT_EQ(engine.priceBase().lots.lots[1].total, 14);      // the totals step ran
 
-    // A formula that does not compile: reported at every links pass, nothing of it runs.
-    auto broken = test::makePriceBase({{"0101", "V50 +* 2", {{1, 2, 1}}}});
+    // A formula with a syntax error: the formulas before it are computed, then the pass fails
+    // there, at every links pass, with the error's place in the links script.
+    auto broken = test::makePriceBase({
+        {"0101", "V50", {{1, 2, 1}}},
+        {"0102", "begin result:=V50*2; end;\r\n", {{1, 1, 1}}},
+        {"0103", "V50 +* 2", {{1, 10, 1}}},
+        {"0104", "5", {{1, 10, 1}}},
+    });
     engine.usePriceBase(*broken, {});
     engine.initialiseCalculationData(); // the file's sums again
+    engine.data().variables[50].Valeur = 7;
     engine.clearScriptFailures();
     engine.linksPass();
     engine.linksPass();
     ASSERT_EQ(engine.scriptFailures().size(), 2u);
-    EXPECT_EQ(engine.scriptFailures()[1].pass, ScriptPass::Links);
-    EXPECT_GT(engine.scriptFailures()[1].error.line, 0);
+    const ScriptFailure& failure = engine.scriptFailures()[1];
+    EXPECT_EQ(failure.pass, ScriptPass::Links);
+    EXPECT_EQ(engine.priceBase().articles[1].R, 7);
+    EXPECT_EQ(engine.priceBase().articles[2].R, 14);
+    EXPECT_EQ(engine.priceBase().articles[3].R, 0);
+    EXPECT_EQ(engine.priceBase().articles[4].R, 0);
+    EXPECT_EQ(failure.error.text(), "Ligne 5, colonne 10 : Expression attendue mais '*' trouvé");
+    EXPECT_NE(failure.message.find("Message Complet : " + failure.error.text()), std::string::npos);
+    EXPECT_EQ(readFileBytes(failure.file), engine.linksScript());
 }
 
 TEST_F(EngineTest, APriceEditMovesTheTotalsAndTheRowAtOnce)

@@ -42,9 +42,13 @@ TEST(LinksScript, PlainAndBlockFormulasByPosition)
         // Only the lower-case word starts a block; what comes before it is dropped.
         {"var x: double; begin result:=1; end;", " R7:=1; "},
         {"BEGIN result:=1; END;", "R7:=BEGIN result:=1; END;;"},
-        // Exactly four characters are dropped, whatever they are.
-        {"begin result:=1; end; ", " R7:=1; e"},
+        // Exactly four characters are dropped, whatever they are, once the trailing blanks are.
+        {"begin result:=1; end;x", " R7:=1; e"},
         {"begin\r\n  result:=V1;\r\nend;", "\r\n  R7:=V1;\r\n"},
+        {"begin\r\n  result:=V1;\r\nend;\r\n", "\r\n  R7:=V1;\r\n"},
+        {"begin result:=1; end; \t\n\n", " R7:=1; "},
+        {"V12*2 \r\n", "R7:=V12*2;"},
+        {" V12 *\n2\t", "R7:= V12 *\n2;"},
     };
     for (const Case& c : cases) {
         auto base = baseWithFormulas({{7, c.formula}});
@@ -54,7 +58,7 @@ TEST(LinksScript, PlainAndBlockFormulasByPosition)
 
 TEST(LinksScript, ArticlesWithoutFormulaGetNoLineAndPositionsGiveTheNumbers)
 {
-    auto base = baseWithFormulas({{1, "V1"}, {3, "V3+S2"}, {2000, "1"}});
+    auto base = baseWithFormulas({{1, "V1"}, {2, " \r\n"}, {3, "V3+S2"}, {2000, "1"}});
     EXPECT_EQ(linksScriptText(*base), kDeclaration + kBegin + "R1:=V1;\nR3:=V3+S2;\nR2000:=1;\n" + kEnd);
     EXPECT_EQ(linksScriptText(PriceBase{}), kDeclaration + kBegin + kEnd);
 }

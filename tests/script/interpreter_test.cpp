@@ -20,9 +20,10 @@ struct Outcome {
     ScriptError error;
 };
 
-Outcome compileAndRun(const std::string& source, Host& host, long long budget = kDefaultStepBudget)
+Outcome compileAndRun(const std::string& source, Host& host, long long budget = kDefaultStepBudget,
+                      const CompileOptions& options = {})
 {
-    CompileResult compiled = compile(source, host);
+    CompileResult compiled = compile(source, host, options);
     if (!compiled.ok())
         return {false, compiled.error};
     compiled.program->setStepBudget(budget);
@@ -244,6 +245,17 @@ TEST_P(Errors, ReportLineColumnAndMessage)
     EXPECT_EQ(outcome.error.column, GetParam().column);
 }
 
+// Deferred, every error is the same; those of the statements come from the run.
+TEST_P(Errors, AreTheSameWhenDeferred)
+{
+    TestHost host;
+    const Outcome outcome = compileAndRun(GetParam().source, host, 1000, {.deferStatementErrors = true});
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error.message, GetParam().message);
+    EXPECT_EQ(outcome.error.line, GetParam().line);
+    EXPECT_EQ(outcome.error.column, GetParam().column);
+}
+
 INSTANTIATE_TEST_SUITE_P(Compile, Errors, ::testing::Values(
     ErrorCase{"X := ;", 1, 6, "Expression attendue mais ';' trouvé"},
     ErrorCase{"X := 1 Y := 2;", 1, 8, "';' attendu mais 'Y' trouvé"},
@@ -310,6 +322,72 @@ TEST(Failures, KeepEarlierAssignments)
     EXPECT_EQ(outcome.error.line, 3);
     EXPECT_EQ(host.values["M"], Value("12,15"));
     EXPECT_TRUE(host.values["V4"].isEmpty());
+}
+
+// Deferred compile errors: which of A, B, C, D, E ran before the run failed at the error.
+TEST(Failures, DeferredCompileErrorsRunWhatComesBefore)
+{
+    struct Case {
+        const char* source;
+        const char* ran;
+        int line;
+        int column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"A := 1;\nB := 2;\nC := V1 +* 2;\nD := 4;", "AB", 3, 10, "Expression attendue mais '*' trouvé"},
+        // The shape of the generated programs: declarations, then one block.
+        {"var T1: double;\nbegin\nA := 1;\n T1 := 2; B := T1; \nC := (1;\nD := 4;\nend;", "AB", 5, 8,
+         "')' attendu mais ';' trouvé"},
+        {"begin A := 1; begin B := 2; C := ; D := 4 end; E := 5 end.", "AB", 1, 34,
+         "Expression attendue mais ';' trouvé"},
+        // The statement holding the error is given up as a whole, taken branch or not.
+        {"A := 1; if true then begin B := 2; C := ; end; D := 4;", "A", 1, 41, "Expression attendue mais ';' trouvé"},
+        {"A := 1; if false then B := ) else C := 3; D := 4;", "A", 1, 28, "Expression attendue mais ')' trouvé"},
+        {"A := 1; if true then begin B := 2; begin C := 3; D := ) end end; E := 5;", "A", 1, 55,
+         "Expression attendue mais ')' trouvé"},
+        {"A := 1; while A < 3 do begin B := 2; break; C := Inc(A) end; D := 4;", "A", 1, 50,
+         "Inc ne renvoie pas de valeur"},
+        {"A := 1; case A of 1: B := 2; else C := ; end; D := 4;", "A", 1, 40, "Expression attendue mais ';' trouvé"},
+        {"A := 1; repeat B := 2; C := ) until true; D := 4;", "A", 1, 29, "Expression attendue mais ')' trouvé"},
+        {"A := 1; B := 2 C := 3; D := 4;", "A", 1, 16, "';' attendu mais 'C' trouvé"},
+        {"A := 1; if true then B := 2; else C := 3;", "A", 1, 30, "';' interdit avant 'else'"},
+        {"A := 1;\nB := 'abc;", "A", 2, 6, "Chaîne non terminée"},
+        {"A := 1; B := 2;\n? C := 3;", "AB", 2, 1, "Caractère inattendu : '?'"},
+        {"A := 1; begin B := 2; C := Round(1, 2); D := 4 end; E := 5;", "AB", 1, 28,
+         "Nombre d'arguments incorrect pour Round : 1 attendu"},
+        {"A := 1; begin B := 2; break; C := 3 end;", "AB", 1, 23, "Break en dehors d'une boucle"},
+    };
+    for (const Case& c : cases) {
+        TestHost host;
+        EXPECT_FALSE(compile(c.source, host).ok()) << c.source; // strict by default
+        CompileResult compiled = compile(c.source, host, {.deferStatementErrors = true});
+        ASSERT_TRUE(compiled.ok()) << c.source << ": " << compiled.error.text();
+        for (int run = 0; run < 2; ++run) { // each run fails at the same place
+            for (auto& entry : host.values) // the bindings refer to these entries
+                entry.second = Value();
+            const RunResult result = compiled.program->run();
+            ASSERT_FALSE(result.ok()) << c.source;
+            EXPECT_EQ(result.error.text(), ScriptError({c.line, c.column, c.message}).text()) << c.source;
+            std::string ran;
+            for (const char* name : {"A", "B", "C", "D", "E"})
+                if (!host.values[name].isEmpty())
+                    ran += name;
+            EXPECT_EQ(ran, c.ran) << c.source;
+        }
+    }
+}
+
+TEST(Failures, DeferredErrorsOutsideTheStatementsStillFailTheCompile)
+{
+    TestHost host;
+    for (const char* source : {"var a: entier; begin A := 1; end.", "var a; begin A := 1; end.",
+                               "program; begin A := 1; end."})
+        EXPECT_FALSE(compile(source, host, {.deferStatementErrors = true}).ok()) << source;
+    // An exit before the error ends the run without reaching it.
+    CompileResult compiled = compile("A := 1; exit; B := ;", host, {.deferStatementErrors = true});
+    ASSERT_TRUE(compiled.ok());
+    EXPECT_TRUE(compiled.program->run().ok());
 }
 
 TEST(Failures, UnknownIdentifierInABranchThatDoesNotRunIsHarmless)

@@ -45,23 +45,6 @@ void initialiseGlobal(TGlobal& global, const std::string& dataFolder, const std:
     global.FichierArgument = commandLine.FichierArgument;
 }
 
-std::string projectTitle(const std::string& projectFileName)
-{
-    return projectFileName + " - Kelvo VRD";
-}
-
-std::string titleWithModes(const std::string& baseTitle, bool modeDebug, bool modePrintVar)
-{
-    std::string title = baseTitle;
-    if (modeDebug || modePrintVar)
-        title += " /Mode ";
-    if (modeDebug)
-        title += " DEBUG ";
-    if (modePrintVar)
-        title += " PRINT_VAR ";
-    return title;
-}
-
 std::vector<int> fadeSteps(int from, int target)
 {
     std::vector<int> steps;

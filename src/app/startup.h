@@ -1,8 +1,10 @@
 #pragma once
 // Start-up rules that need no window: the command-line switches, the filling of the global
-// record, the window-title rule and the fade step of the translucent forms.
+// record and the fade step of the translucent forms (the window-title rule is in
+// project/projecttitle.h).
 
 #include "base/tglobal.h"
+#include "project/projecttitle.h" // the title rule
 
 #include <functional>
 #include <string>
@@ -27,16 +29,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
 // dataFolder is the folder holding the shipped data files, with a trailing separator.
 void initialiseGlobal(TGlobal& global, const std::string& dataFolder, const std::string& projectsFolder,
                       const CommandLine& commandLine);
-
-inline constexpr const char* kProductTitle = "Kelvo VRD";
-inline constexpr const char* kTitleNoProject = "Kelvo VRD";
-inline constexpr const char* kTitleNewProject = "Nouveau Projet - Kelvo VRD";
-
-// "<file name> - Kelvo VRD": the title of a project opened or saved under a name.
-std::string projectTitle(const std::string& projectFileName);
-
-// A base title followed, when a mode is on, by " /Mode ", then " DEBUG ", then " PRINT_VAR ".
-std::string titleWithModes(const std::string& baseTitle, bool modeDebug, bool modePrintVar);
 
 // Opacities (0..255) of the fade of a translucent form: from `from`, each step adds
 // (target - opacity) div 32 + 1, so the steps shrink as the target nears and the last

@@ -17,8 +17,7 @@ Answer ScriptedUserPort::ask(Severity severity, const std::string& text, Buttons
     return answer;
 }
 
-std::optional<std::string> ScriptedUserPort::chooseOpenFile(const std::string&, const std::string&,
-                                                            const std::string&)
+std::optional<std::string> ScriptedUserPort::nextFile()
 {
     if (files.empty())
         return std::nullopt;
@@ -27,10 +26,19 @@ std::optional<std::string> ScriptedUserPort::chooseOpenFile(const std::string&, 
     return file;
 }
 
-std::optional<std::string> ScriptedUserPort::chooseSaveFile(const std::string&, const std::string&,
-                                                            const std::string&, const std::string&)
+std::optional<std::string> ScriptedUserPort::chooseOpenFile(const std::string& title, const std::string& filter,
+                                                            const std::string& folder)
 {
-    return chooseOpenFile({}, {}, {});
+    dialogs.push_back({false, title, filter, {}, folder});
+    return nextFile();
+}
+
+std::optional<std::string> ScriptedUserPort::chooseSaveFile(const std::string& title, const std::string& filter,
+                                                            const std::string& defaultSuffix,
+                                                            const std::string& folder)
+{
+    dialogs.push_back({true, title, filter, defaultSuffix, folder});
+    return nextFile();
 }
 
 std::vector<std::string> ScriptedUserPort::texts() const

@@ -40,10 +40,20 @@ public:
         bool question;
     };
 
+    // A file dialogue as it was asked for.
+    struct FileDialog {
+        bool save = false;
+        std::string title;
+        std::string filter;
+        std::string defaultSuffix;
+        std::string folder;
+    };
+
     Answer defaultAnswer = Answer::Yes;
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> files;
     std::vector<Shown> shown;
+    std::vector<FileDialog> dialogs;
 
     void message(Severity severity, const std::string& text) override;
     Answer ask(Severity severity, const std::string& text, Buttons buttons) override;
@@ -54,6 +64,9 @@ public:
 
     // Texts shown so far (messages and questions), in order.
     std::vector<std::string> texts() const;
+
+private:
+    std::optional<std::string> nextFile();
 };
 
 } // namespace kelvo

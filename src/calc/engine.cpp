@@ -315,6 +315,17 @@ void Engine::setPanel(StatusPanel panel, std::string text)
     panels_[static_cast<std::size_t>(panel)] = std::move(text);
 }
 
+void Engine::showAllValues()
+{
+    std::vector<int> numbers;
+    for (int n = 1; n <= CalculationData::kVariables; ++n)
+        if (data_->variables[n].Composant != 0)
+            numbers.push_back(n);
+    observer().variablesShown(numbers);
+    observer().linkedFieldsRefreshed();
+    observer().lockStatesChanged();
+}
+
 void Engine::setOpenDuration(int milliseconds)
 {
     setPanel(kPanelInitOrOpen, "Ouv:" + std::to_string(milliseconds) + "ms");

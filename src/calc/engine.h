@@ -155,6 +155,9 @@ public:
     void checkBoxClicked(int n, bool ticked);
     // The timer, F7, "Executer": links pass then DPGF refresh; nothing in PRINT_VAR mode.
     void fullRecalculation();
+    // A new or opened project: every variable that has an input, the linked fields and the lock
+    // icons are shown again (variablesShown, linkedFieldsRefreshed, lockStatesChanged).
+    void showAllValues();
 
     // ---- Passes ------------------------------------------------------------------------------
 

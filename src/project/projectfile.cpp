@@ -86,23 +86,20 @@ RoadElementRow parseRoadElement(const std::string& text)
     return row;
 }
 
-struct FileTimes {
-    long long created = 0;
-    long long modified = 0;
-};
-
-FileTimes fileTimes(const std::string& path)
-{
-    FileTimes times;
-    struct statx info {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) == 0) {
-        times.modified = info.stx_mtime.tv_sec;
-        times.created = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
-    }
-    return times;
-}
-
 } // namespace
+
+std::optional<FileFacts> fileFacts(const std::string& path)
+{
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME | STATX_SIZE, &info) != 0)
+        return std::nullopt;
+    FileFacts facts;
+    facts.size = static_cast<long long>(info.stx_size);
+    facts.modified = info.stx_mtime.tv_sec;
+    // File systems that keep no birth time give the last write.
+    facts.created = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
+    return facts;
+}
 
 std::string formatDateTime(long long secondsSinceEpoch)
 {
@@ -170,7 +167,7 @@ std::string decodeComment(const std::string& hex)
 ProjectHeader readProjectHeader(const std::string& path)
 {
     IniFile ini = readIni(path);
-    FileTimes times = fileTimes(path);
+    const FileFacts times = fileFacts(path).value_or(FileFacts{});
     ProjectHeader header;
     header.TypeProjet = ini.value("HEAD", "TYPPROJ").value_or("L");
     header.DateModif = ini.value("HEAD", "LASTMODIF").value_or(formatDateTime(times.modified));

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,15 @@ std::string projectFileBytes(const ProjectFileContent& content);
 // two upper-case hexadecimal digits. Decoding stops at the first non-hexadecimal character.
 std::string encodeComment(const std::string& utf8Lines);
 std::string decodeComment(const std::string& hex);
+
+// Size and times of a file (seconds since the epoch; the creation time is the last write on file
+// systems that keep none). nullopt when there is no such file.
+struct FileFacts {
+    long long size = 0;
+    long long created = 0;
+    long long modified = 0;
+};
+std::optional<FileFacts> fileFacts(const std::string& path);
 
 // "dd/mm/yyyy hh:nn:ss" in local time.
 std::string formatDateTime(long long secondsSinceEpoch);

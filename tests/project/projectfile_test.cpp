@@ -3,9 +3,10 @@
 #include "base/safefile.h"
 #include "project/projectfile.h"
 
+#include "configparser.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -72,24 +73,15 @@ TEST_F(ProjectFile, RoadProjectRoundTrip)
     EXPECT_EQ(read.voiries, body.voiries);
     EXPECT_EQ(read.DernierIdVoirie, 7);
 
-    // Python's configparser is an independent reader of the format.
-    std::string script = "import configparser,sys\n"
-                         "c=configparser.RawConfigParser(); c.optionxform=str\n"
-                         "c.read(sys.argv[1], encoding='cp1252')\n"
-                         "print(c['HEAD']['TYPPROJ'], c['VARIABLES']['V5'], c['STATUS']['V5'], c['VOIRIES']['PROFID7'], "
-                         "c['GLOBALS']['PROJET'].encode('utf-8').hex(), sorted(c.sections()) == "
-                         "['GLOBALS','HEAD','STATUS','VARIABLES','VOIRIES'])\n";
-    std::string scriptPath = (folder / "read.py").string();
-    std::ofstream(scriptPath) << script;
-    std::string outPath = (folder / "out.txt").string();
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptPath + " " + path + " > " + outPath).c_str()), 0);
-    std::string expectedName;
-    for (unsigned char c : content.header.Nom) {
-        static const char* digits = "0123456789abcdef";
-        expectedName += digits[c >> 4];
-        expectedName += digits[c & 15];
-    }
-    EXPECT_EQ(readFileBytes(outPath), "V 12 2 7|PROFIL2|Reseau|V942|300|45.25|ImgDistReseau1 " + expectedName + " True\n");
+    const auto parsed = test::readWithConfigParser(
+        path, {"HEAD/TYPPROJ", "VARIABLES/V5", "STATUS/V5", "VOIRIES/PROFID7", "GLOBALS/PROJET", "GLOBALS/COMMENTAIRE"});
+    EXPECT_EQ(parsed.at("sections"), "GLOBALS,HEAD,STATUS,VARIABLES,VOIRIES");
+    EXPECT_EQ(parsed.at("HEAD/TYPPROJ"), "V");
+    EXPECT_EQ(parsed.at("VARIABLES/V5"), "12");
+    EXPECT_EQ(parsed.at("STATUS/V5"), "2");
+    EXPECT_EQ(parsed.at("VOIRIES/PROFID7"), "7|PROFIL2|Reseau|V942|300|45.25|ImgDistReseau1");
+    EXPECT_EQ(parsed.at("GLOBALS/PROJET"), content.header.Nom);
+    EXPECT_EQ(parsed.at("GLOBALS/COMMENTAIRE"), encodeComment(content.header.Commentaire));
     // Windows-1252 on disk, CR LF line ends.
     std::string bytes = readFileBytes(path);
     EXPECT_NE(bytes.find("PROJET=Voie nouvelle \xAB ZA \xBB\r\n"), std::string::npos);

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Kelvo VRD. Arguments go to the program.
-# Without a display, says so and prints the DPGF of the shipped example project instead
-# (once the command-line tool can compute one).
+# Without a display, says so and prints the DPGF of the shipped example project instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELVO_BUILD_DIR:-$root/build}"

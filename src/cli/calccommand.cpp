@@ -1,23 +1,24 @@
 // kelvovrd-cli [--appdir DIR] calc --base BASE.dpg [--kind B|V] [--set Vn=VALEUR ...] [--json]
+// kelvovrd-cli [--appdir DIR] calc PROJET.am [--set Vn=VALEUR ...] [--json]
 // Runs the calculation engine without a window: the application folder's model, indices and
 // catalogue; the price base read as opening a project reads it (quantities and coefficients as
 // stored, never written back); the variables at the model's defaults; each --set typed into
 // ev_<n> through the input-change sequence, in order (questions answered Yes, messages on
 // standard error); then the full recalculation (links pass, DPGF refresh of lot 1) and the DPGF
 // printed, as text or JSON.
-// A project file (calc PROJET.am) is read by the project module's loader, which fills the same
-// engine before printing (see runOnProject).
+// A project file (calc PROJET.am) is opened as "Ouvrir" opens it (its price base looked for
+// beside it; the files are only read), then the same.
 
 #include "command.h"
 
 #include "calcoutput.h"
 #include "cliuserport.h"
+#include "inputs.h"
 
 #include "base/error.h"
-#include "base/numbers.h"
 #include "calc/engine.h"
+#include "project/project.h"
 
-#include <cmath>
 #include <optional>
 #include <ostream>
 
@@ -26,38 +27,16 @@ namespace kelvo::cli {
 namespace {
 
 const char* const kUsage =
-    "Usage : kelvovrd-cli [--appdir DOSSIER] calc --base BASE.dpg [--kind B|V] [--set Vn=VALEUR ...] [--json]\n";
-
-struct TypedValue {
-    int variable = 0;
-    std::optional<double> value; // nullopt: the field emptied
-};
+    "Usage : kelvovrd-cli [--appdir DOSSIER] calc --base BASE.dpg [--kind B|V] [--set Vn=VALEUR ...] [--json]\n"
+    "        kelvovrd-cli [--appdir DOSSIER] calc PROJET.am [--set Vn=VALEUR ...] [--json]\n";
 
 struct CalcOptions {
     std::string base;
     std::string project;
-    std::string kind = "B";
-    std::vector<TypedValue> values;
+    std::string kind;
+    std::vector<TypedInput> values;
     bool json = false;
 };
-
-bool parseTypedValue(const std::string& text, TypedValue& typed)
-{
-    const std::size_t equal = text.find('=');
-    if (equal == std::string::npos || equal < 2 || text[0] != 'V')
-        return false;
-    const std::optional<long long> number = parseInteger(std::string_view(text).substr(1, equal - 1));
-    if (!number || *number < 1 || *number > 5000 || text[1] == '+' || text[1] == '-' || text[1] == ' ')
-        return false;
-    const std::string_view value = std::string_view(text).substr(equal + 1);
-    typed.variable = static_cast<int>(*number);
-    if (value.empty()) {
-        typed.value.reset();
-        return true;
-    }
-    typed.value = parseDecimal(value);
-    return typed.value.has_value() && std::isfinite(*typed.value) && value.find_first_not_of(" \t") != std::string::npos;
-}
 
 // Reads the command's arguments; on a mistake writes why and returns false.
 bool parseOptions(const std::vector<std::string>& args, CalcOptions& options, std::ostream& err)
@@ -81,9 +60,9 @@ bool parseOptions(const std::vector<std::string>& args, CalcOptions& options, st
                 }
                 options.kind = value;
             } else {
-                TypedValue typed;
+                TypedInput typed;
                 if (!parseTypedValue(value, typed)) {
-                    err << "--set : Vn=VALEUR attendu (n de 1 à 5000, VALEUR un nombre ou vide) : " << value << "\n";
+                    err << "--set : " << typedValueMistake(value) << "\n";
                     return false;
                 }
                 options.values.push_back(typed);
@@ -102,19 +81,30 @@ bool parseOptions(const std::vector<std::string>& args, CalcOptions& options, st
         err << kUsage;
         return false;
     }
+    if (!options.project.empty() && !options.kind.empty()) {
+        err << "--kind : le type d'un projet est celui de son fichier\n";
+        return false;
+    }
     return true;
 }
 
-// A project file: its loader belongs to the project module.
-int runOnProject(const CalcOptions& options, Engine&, std::ostream& err)
+// Opened as "Ouvrir" opens it; nothing is written.
+int runOnProject(const CalcOptions& options, Engine& engine, UserPort& port, std::optional<ProjectSummary>& summary)
 {
-    err << "La lecture d'un projet n'est pas encore disponible : " << options.project << "\n" << kUsage;
-    return kExitUsage;
+    Project project(engine, port);
+    if (!project.openFile(options.project))
+        return kExitFailure;
+    typeInputs(engine, options.values);
+    engine.fullRecalculation();
+    const TGlobal& global = engine.global();
+    summary = ProjectSummary{global.TypeProjet, project.texts().Nom, project.texts().Phase, global.CheminProjet,
+                             global.CheminBase};
+    return kExitOk;
 }
 
 int runOnPriceBase(const CalcOptions& options, Engine& engine, std::ostream& err)
 {
-    engine.global().TypeProjet = options.kind;
+    engine.global().TypeProjet = options.kind.empty() ? "B" : options.kind;
     engine.applyDefaults();
     try {
         engine.loadPriceBase(options.base);
@@ -126,8 +116,7 @@ int runOnPriceBase(const CalcOptions& options, Engine& engine, std::ostream& err
     // As an opened project: links pass and DPGF refresh, then the values typed in order.
     engine.linksPass();
     engine.refreshDpgf();
-    for (const TypedValue& typed : options.values)
-        engine.inputChanged(typed.variable, typed.value);
+    typeInputs(engine, options.values);
     engine.fullRecalculation();
     return kExitOk;
 }
@@ -141,18 +130,17 @@ int runCalcCommand(const CommandContext& context)
         return kExitUsage;
     CliUserPort port(context.err);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!engine.loadApplicationData() && !engine.global().SommesPretes) {
-        context.err << "Erreur : le modèle de calcul de " << engine.global().FichierInit << " n'a pas pu être lu\n";
+    if (!loadApplication(engine, context.err))
         return kExitFailure;
-    }
+    std::optional<ProjectSummary> project;
     const int code = options.project.empty() ? runOnPriceBase(options, engine, context.err)
-                                             : runOnProject(options, engine, context.err);
+                                             : runOnProject(options, engine, port, project);
     if (code != kExitOk)
         return code;
     if (options.json)
-        printCalculationJson(engine, context.out);
+        printCalculationJson(engine, context.out, project ? &*project : nullptr);
     else
-        printDpgfText(engine, context.out);
+        printDpgfText(engine, context.out, project ? &*project : nullptr);
     return engine.scriptFailures().empty() ? kExitOk : kExitFailure;
 }
 

@@ -61,10 +61,15 @@ const char* jsonBool(bool b)
 
 } // namespace
 
-void printCalculationJson(const Engine& engine, std::ostream& out)
+void printCalculationJson(const Engine& engine, std::ostream& out, const ProjectSummary* project)
 {
     const PriceBase& base = engine.priceBase();
-    out << "{\n\"articles\": [";
+    out << "{\n";
+    if (project)
+        out << "\"project\": {\"kind\": " << jsonString(project->kind) << ", \"name\": " << jsonString(project->name)
+            << ", \"phase\": " << jsonString(project->phase) << ", \"file\": " << jsonString(project->file)
+            << ", \"base\": " << jsonString(project->base) << "},\n";
+    out << "\"articles\": [";
     for (int i = 1; i <= base.articleCount(); ++i) {
         const TArticle& a = base.articles[i];
         out << (i > 1 ? ",\n" : "\n") << "{\"pos\": " << i << ", \"id\": " << jsonString(a.ID)
@@ -215,8 +220,12 @@ bool listsAnArticle(const Engine& engine)
 
 } // namespace
 
-void printDpgfText(Engine& engine, std::ostream& out)
+void printDpgfText(Engine& engine, std::ostream& out, const ProjectSummary* project)
 {
+    if (project)
+        out << "Projet : " << project->name << " - " << project->phase << "\n"
+            << "Fichier : " << project->file << "\n"
+            << "Base de prix : " << project->base << "\n\n";
     const int current = engine.priceBase().lots.currentLot;
     bool any = false;
     for (int lot = 1; lot <= PriceBase::kLots; ++lot) {

@@ -1,6 +1,7 @@
 #include "cliuserport.h"
 
 #include <ostream>
+#include <string>
 
 namespace kelvo::cli {
 
@@ -34,21 +35,52 @@ void CliUserPort::message(Severity severity, const std::string& text)
     err_ << prefix(severity) << unixLines(text) << "\n";
 }
 
-Answer CliUserPort::ask(Severity severity, const std::string& text, Buttons)
+Answer CliUserPort::ask(Severity severity, const std::string& text, Buttons buttons)
 {
-    err_ << prefix(severity) << unixLines(text) << " -> Oui\n";
-    return Answer::Yes;
+    Answer answer = Answer::Yes;
+    if (abort_) {
+        switch (buttons) {
+        case Buttons::YesAbort:
+            answer = Answer::Abort;
+            break;
+        case Buttons::YesNo:
+            answer = Answer::No;
+            break;
+        case Buttons::Ok:
+            answer = Answer::Ok;
+            break;
+        default:
+            answer = Answer::Cancel;
+            break;
+        }
+    }
+    static const char* const kWords[] = {"OK", "Oui", "Non", "Annuler", "Abandon"};
+    err_ << prefix(severity) << unixLines(text) << " -> " << kWords[static_cast<int>(answer)] << "\n";
+    return answer;
 }
+
+namespace {
+
+std::optional<std::string> next(std::deque<std::string>& files)
+{
+    if (files.empty())
+        return std::nullopt;
+    std::string file = files.front();
+    files.pop_front();
+    return file;
+}
+
+} // namespace
 
 std::optional<std::string> CliUserPort::chooseOpenFile(const std::string&, const std::string&, const std::string&)
 {
-    return std::nullopt;
+    return next(openFiles);
 }
 
 std::optional<std::string> CliUserPort::chooseSaveFile(const std::string&, const std::string&, const std::string&,
                                                        const std::string&)
 {
-    return std::nullopt;
+    return next(saveFiles);
 }
 
 } // namespace kelvo::cli

@@ -40,5 +40,7 @@ std::span<const Command> commands();
 
 int runScriptCommand(const CommandContext& context);
 int runCalcCommand(const CommandContext& context);
+int runNewCommand(const CommandContext& context);
+int runSetCommand(const CommandContext& context);
 
 } // namespace kelvo::cli

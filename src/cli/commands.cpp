@@ -7,10 +7,20 @@ namespace kelvo::cli {
 namespace {
 
 const std::array kCommands{
-    Command{"calc", "--base BASE.dpg [--kind B|V] [--set Vn=VALEUR ...] [--json]",
+    Command{"calc", "--base BASE.dpg [--kind B|V] [--set Vn=VALEUR ...] [--json] | PROJET.am [--json]",
             "calcule un DPGF sur une base de prix (lue, jamais écrite) avec les valeurs par défaut du modèle et "
-            "les valeurs saisies par --set, et l'affiche chapitre par chapitre ou en JSON",
+            "les valeurs saisies par --set, ou celui d'un projet (ouvert, jamais écrit), et l'affiche chapitre par "
+            "chapitre ou en JSON",
             runCalcCommand},
+    Command{"new", "--kind B|V --base BASE.dpg --out PROJET.am [--set Vn=VALEUR ...] [--tick n=0|1 ...] "
+                   "[--answer yes|abort]",
+            "crée un projet (bâtiment ou voirie) sur une base de prix comme « Nouveau », saisit les valeurs et les "
+            "cases dans l'ordre, recalcule et l'enregistre sous PROJET.am avec sa base PROJET.dpg",
+            runNewCommand},
+    Command{"set", "PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] [--answer yes|abort]",
+            "ouvre un projet comme « Ouvrir », saisit les valeurs et les cases dans l'ordre, recalcule et "
+            "l'enregistre (projet et base de prix)",
+            runSetCommand},
     Command{"script", "FICHIER [--runs N] [--set NOM=VALEUR ...] [--time]",
             "compile un script de calcul, l'exécute N fois sur une table de brouillon (V<n>, S<n>, R<n> "
             "et les noms donnés par --set) et affiche les identificateurs affectés",

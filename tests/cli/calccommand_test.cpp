@@ -14,26 +14,13 @@ namespace {
 
 using kelvo::test::Json;
 using kelvo::test::JsonReader;
+using kelvo::test::article;
+using kelvo::test::variable;
 
 const std::string kModel = std::string(KELVO_SOURCE_DIR) + "/tests/calc/fixtures/petit-modele";
 const std::string kBase = kModel + "/petite-base.dpg";
 const std::string kSets = " --set V5=4 --set V6=1 --set V50=1000 --set V61=7 --set V62=5";
 
-const Json& article(const Json& output, const std::string& id)
-{
-    for (std::size_t i = 0; i < output["articles"].size(); ++i)
-        if (output["articles"][i]["id"].text() == id)
-            return output["articles"][i];
-    throw std::runtime_error("no article " + id);
-}
-
-int variable(const Json& output, int n, const char* field)
-{
-    for (std::size_t i = 0; i < output["variables"].size(); ++i)
-        if (output["variables"][i]["n"].number() == n)
-            return static_cast<int>(output["variables"][i][field].number());
-    return -1;
-}
 
 TEST_F(Cli, CalcPricesTheTypedValuesAsWorkedOutByHand)
 {
@@ -165,7 +152,8 @@ TEST_F(Cli, CalcRefusesWrongCommandLines)
         {"calc --base " + kBase + " --set V5=abc", 2, "--set : Vn=VALEUR attendu"},
         {"calc --base " + kBase + " --kind Z", 2, "--kind : B (bâtiment) ou V (voirie) attendu : Z"},
         {"calc --base " + kBase + " --vite", 2, "Option inconnue : --vite"},
-        {"calc projet.am", 2, "La lecture d'un projet n'est pas encore disponible : projet.am"},
+        {"calc projet.am", 1, "Erreur : Le fichier projet.am n'existe pas"},
+        {"calc projet.am --kind V", 2, "--kind : le type d'un projet est celui de son fichier"},
         {"calc --base " + (dir_ / "absente.dpg").string(), 1, "Erreur : "},
         {"--appdir " + dir_.string() + " calc --base " + kBase, 1, "Erreur : "},
     };

@@ -156,4 +156,22 @@ private:
     std::size_t at_ = 0;
 };
 
+// In the output of "calc --json": the article of that identifier (throws when there is none),
+// and a field of variable n (-1 when the variable is not listed, i.e. is zero).
+inline const Json& article(const Json& output, const std::string& id)
+{
+    for (std::size_t i = 0; i < output["articles"].size(); ++i)
+        if (output["articles"][i]["id"].text() == id)
+            return output["articles"][i];
+    throw std::runtime_error("no article " + id);
+}
+
+inline int variable(const Json& output, int n, const char* field)
+{
+    for (std::size_t i = 0; i < output["variables"].size(); ++i)
+        if (output["variables"][i]["n"].number() == n)
+            return static_cast<int>(output["variables"][i][field].number());
+    return -1;
+}
+
 } // namespace kelvo::test

@@ -1,0 +1,53 @@
+#pragma once
+// What the project commands share: the values typed on the command line ("Vn=VALUE" into the
+// input ev_<n>, "n=0|1" onto the check box cv_<n>), typed in the order given, the answer given
+// to every question, and the engine started on the application folder.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+class Engine;
+class Project;
+}
+
+namespace kelvo::cli {
+
+struct TypedInput {
+    bool checkBox = false;       // cv_<n> clicked (ticked) rather than a value typed into ev_<n>
+    int variable = 0;
+    std::optional<double> value; // ev_<n>: nullopt empties the field
+    bool ticked = false;         // cv_<n>
+};
+
+// "Vn=VALUE" (n from 1 to 5000; VALUE a number, or empty to empty the field).
+bool parseTypedValue(const std::string& text, TypedInput& typed);
+// "n=0" or "n=1" (n from 1 to 5000).
+bool parseTick(const std::string& text, TypedInput& typed);
+
+// The message of a wrong "Vn=VALUE" or "n=0|1".
+std::string typedValueMistake(const std::string& text);
+std::string tickMistake(const std::string& text);
+
+// The options the project commands share, at args[i]: "--set Vn=VALUE", "--tick n=0|1" (added
+// to `inputs` in command-line order) and "--answer yes|abort". `i` moves past the option's
+// value. Mistake: the reason was written on `err`.
+enum class OptionRead { Read, NotShared, Mistake };
+OptionRead readSharedOption(const std::vector<std::string>& args, std::size_t& i, std::vector<TypedInput>& inputs,
+                            bool& abortQuestions, std::ostream& err);
+
+// Each value through the input-change sequence, each tick through the check-box sequence.
+void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs);
+
+// Reads the application folder's data into the engine; false (with the message on `err`) when
+// the calculation model could not be read.
+bool loadApplication(Engine& engine, std::ostream& err);
+
+// The end of "new" and "set" on the open project: the inputs typed in order, the full
+// recalculation, then the save (nothing written when a script failed). The exit code.
+int typeCalculateAndSave(Engine& engine, Project& project, const std::vector<TypedInput>& inputs, std::ostream& out,
+                         std::ostream& err);
+
+} // namespace kelvo::cli

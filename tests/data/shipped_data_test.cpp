@@ -1,12 +1,14 @@
 // The shipped data run through the calculation engine: every file loads without a message, the main program, the sums script and every article formula
 // compile and run, road elements added then removed leave every variable as it was, typed totals
-// survive the ascending pass, and a small building project gives hand-computed article quantities.
+// survive the ascending pass, a small building project gives hand-computed article quantities, and
+// the example projects open and price every trade as worked out by hand.
 
 #include "base/userport.h"
 #include "calc/calculationdata.h"
 #include "calc/engine.h"
 #include "pricebase/pricebase.h"
-#include "project/projectfile.h"
+#include "calc/totals.h"
+#include "project/project.h"
 
 #include <gtest/gtest.h>
 
@@ -162,26 +164,76 @@ TEST_F(ShippedData, SmallBuildingProjectGivesHandComputedQuantities)
         EXPECT_NEAR(run->result(id), value, 1e-6) << id;
 }
 
-// The example projects open on their own price base and give a quantity in every chapter (the
-// building project) or in the road chapters (the road project).
-TEST_F(ShippedData, ExampleProjectsFillTheirChapters)
+// The example projects open as "Ouvrir" opens them (each on its own price base beside it), price a
+// line in every chapter (the building project) or in the road chapters (the road project), and
+// give the hand-worked quantity and amount of one article per trade (summed over the lots).
+TEST(ShippedExamples, OpenAndPriceAsWorkedOutByHand)
 {
-    const std::pair<const char*, std::vector<int>> examples[] = {
-        {"Lotissement Les Tilleuls", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {"Voie nouvelle ZA", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14}},
+    struct Expected {
+        const char* id;
+        double quantity;
+        double amount;
     };
-    for (const auto& [name, chapters] : examples) {
-        const std::string am = kData + "/exemples/" + name + ".am";
-        const ProjectHeader header = readProjectHeader(am);
-        EXPECT_EQ(header.CheminBase, std::string(name) + ".dpg");
-        run = std::make_unique<ModelRun>(kData + "/exemples/" + header.CheminBase, header.TypeProjet);
-        const ProjectBody body = readProjectBody(am, false, header.TypeProjet);
-        for (int n = 1; n <= CalculationData::kVariables; ++n) {
-            run->engine.data().variables[n].Valeur = body.Valeur[n - 1];
-            run->engine.data().variables[n].Etat = body.Etat[n - 1];
-        }
-        run->engine.fullRecalculation();
-        const PriceBase& base = run->engine.priceBase();
+    const struct {
+        const char* name;
+        std::vector<int> chapters;
+        std::vector<Expected> articles;
+    } examples[] = {
+        // 24 villas, a block of 12 dwellings, 18 000 m2: buildings 24 x 120 + 400 = 3 280 m2, roads 18 % =
+        // 3 240, pavements 7 % = 1 260, miscellaneous 5 % = 900, green spaces the rest = 9 320.
+        {"Lotissement Les Tilleuls",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         {
+             {"0106", 112, 5040.00},    // 40 days + 2 per dwelling (36) x 45.00
+             {"0201", 2604, 11067.00},  // topsoil: (3 240 + 1 260 + 900 + 3 280) m2 x 0.30 m x 4.25
+             {"0302A", 810, 32400.00},  // GNT 0/60 under roads: 3 240 m2 x 0.25 m x 40.00
+             {"0401A", 1134, 39123.00}, // T2 kerbs proposed at 0.35 ml per m2 of road x 34.50
+             {"0505C", 312, 19656.00},  // EP 520 m: 60 % in PVC 315 x 63.00
+             {"0605B", 450, 18000.00},  // EU 450 m in PVC 200 x 40.00
+             {"0705B", 240, 19200.00},  // AEP 480 m: half in ductile iron 100 x 80.00
+             {"0805B", 1720, 5504.00},  // telephone 430 m: 4 ducts x 3.20
+             {"0906B", 860, 3612.00},   // electricity 430 m: 2 ducts 90 x 4.20
+             {"1005", 380, 152.00},     // gas 380 m of warning mesh x 0.40
+             {"1102", 6524, 14679.00},  // sown lawn: 70 % of 9 320 m2 x 2.25
+             {"1203A", 420, 14700.00},  // rigid panels 1.50 m x 35.00
+             {"1301A", 389, 42918.37},  // BBSG 3 240 x 0.05 x 2.4 = 388.8 t: lot 1 40 % -> 156, lot 2 60 % -> 233, x 110.33
+             {"1401", 589, 706.80},     // road axis 3 240 / 5.50 m -> 589 ml x 1.20
+             {"1501", 35, 9800.00},     // retaining walls x 280.00
+         }},
+        // Profile 1, 180 m: 6.00 m carriageway, two 1.80 m pavements, T2 and CS2 kerbs on both sides, EP 400,
+        // EU 200, AEP, telephone, lighting, electricity. Profile 2, 120 m: 5.00 m carriageway, a 2.00 m
+        // paved pavement, granite kerbs, P1 edging, EP 315, gas.
+        {"Voie nouvelle ZA",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14},
+         {
+             {"0106", 40, 1800.00},     // no dwelling: 40 days x 45.00
+             {"0212", 2568, 3081.60},   // formation level: 1 080 + 648 + 600 + 240 m2 x 1.20
+             {"0309B", 240, 11160.00},  // paved pavement 2.00 x 120 m x 46.50
+             {"0401A", 360, 12420.00},  // concrete T2 kerbs 2 x 180 m x 34.50
+             {"0505D", 180, 14400.00},  // EP 400 x 80.00
+             {"0605B", 180, 7200.00},   // EU 200 x 40.00
+             {"0705C", 180, 18900.00},  // ductile iron 150 x 105.00
+             {"0805B", 720, 2304.00},   // telephone: 4 ducts x 180 m x 3.20
+             {"0906B", 360, 1512.00},   // electricity: 2 ducts 90 x 180 m x 4.20
+             {"1005", 120, 48.00},      // gas warning mesh x 0.40
+             {"1301B", 78, 8962.20},    // BB 0/6 of the pavements: 648 m2 x 0.05 x 2.4 = 77.76 t x 114.90
+             {"1407", 1, 1200.00},      // temporary signs
+         }},
+    };
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.name);
+        ScriptedUserPort port;
+        Engine engine(port, {kData, " ", std::filesystem::temp_directory_path().string()});
+        ASSERT_TRUE(engine.loadApplicationData());
+        Project project(engine, port);
+        ASSERT_TRUE(project.openFile(kData + "/exemples/" + example.name + ".am"));
+        EXPECT_EQ(engine.global().NomBase, std::string(example.name) + ".dpg");
+        EXPECT_EQ(project.texts().Nom, example.name);
+        engine.fullRecalculation();
+        EXPECT_TRUE(engine.scriptFailures().empty()) << engine.scriptFailures().front().message;
+        EXPECT_TRUE(port.texts().empty()) << port.texts().front();
+
+        const PriceBase& base = engine.priceBase();
         std::vector<double> chapterAmount(16, 0.0);
         double lotsTotal = 0.0;
         for (int l = 1; l <= PriceBase::kLots; ++l) {
@@ -189,10 +241,21 @@ TEST_F(ShippedData, ExampleProjectsFillTheirChapters)
                 chapterAmount[c] += base.lots.lots[l].chapterTotals[c];
             lotsTotal += base.lots.lots[l].total;
         }
-        for (int c : chapters)
-            EXPECT_GT(chapterAmount[c], 0.0) << name << " chapitre " << c;
-        EXPECT_NEAR(lotsTotal, base.lots.totalWithoutChapter13 + base.lots.chapter13Total, 1e-6) << name;
-        EXPECT_TRUE(run->engine.scriptFailures().empty()) << name;
+        for (int c : example.chapters)
+            EXPECT_GT(chapterAmount[c], 0.0) << "chapitre " << c;
+        EXPECT_NEAR(lotsTotal, base.lots.totalWithoutChapter13 + base.lots.chapter13Total, 1e-6);
+
+        for (const Expected& expected : example.articles) {
+            const int position = base.find(expected.id);
+            ASSERT_NE(position, 0) << expected.id;
+            double quantity = 0.0, amount = 0.0;
+            for (int l = 1; l <= PriceBase::kLots; ++l) {
+                quantity += base.lots.lots[l].lines[position].QTE;
+                amount += lineAmount(base, l, position);
+            }
+            EXPECT_EQ(quantity, expected.quantity) << expected.id;
+            EXPECT_NEAR(amount, expected.amount, 0.005) << expected.id;
+        }
     }
 }
 

@@ -2,12 +2,14 @@
 // main window and its start form.
 
 #include "processsetup.h"
+#include "projectcommands.h"
 #include "qtuserport.h"
 #include "singleinstanceguard.h"
 #include "tformmainform.h"
 #include "tformsplashscreen.h"
 
 #include "calc/engine.h"
+#include "project/project.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -41,6 +43,9 @@ int main(int argc, char* argv[])
     splash->FadeIn();
     kelvo::TFormMAINFORM mainForm(*engine, port);
     engine->loadApplicationData(); // catalogue, indices, bound inputs, calculation model
+    // New, open, save and properties: the project lifecycle behind the window's commands.
+    kelvo::Project project(*engine, port);
+    kelvo::ProjectCommands projectCommands(mainForm, project);
     splash->CloseAfterPause();
     splash.reset();
 

@@ -410,8 +410,13 @@ void TFormMAINFORM::miProjetVoirieClick()
 
 void TFormMAINFORM::miOuvrirClick()
 {
-    if (Hooks.OpenProject)
-        Hooks.OpenProject();
+    const bool opened = Hooks.OpenProject && Hooks.OpenProject();
+    // Whatever happened, the road schema and the green inputs follow the open project.
+    if (global_.TypeProjet == "V" && Hooks.LayOutRoadSchema)
+        Hooks.LayOutRoadSchema();
+    if (opened)
+        ShowProjectKindHeader(global_.TypeProjet);
+    applyGreenCellLocking();
 }
 
 void TFormMAINFORM::miEnregistrerClick()
@@ -527,7 +532,7 @@ void TFormMAINFORM::FirstDisplay()
     default:
         break;
     }
-    if (global_.TypeProjet == "V" || global_.TypeProjet == "B")
+    if (global_.ProjetOuvert || global_.TypeProjet == "V" || global_.TypeProjet == "B")
         ShowProjectKindHeader(global_.TypeProjet);
     applyGreenCellLocking();
 }

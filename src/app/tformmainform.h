@@ -139,8 +139,8 @@ public:
     void ApplyDeveloperMode();
     // Status-bar panel 0..11.
     void SetStatusPanel(int index, const QString& text);
-    // Header panel colour and logo of a project kind ("B" building, "V" road); the header block
-    // and the road title follow the kind.
+    // Header panel colour and logo of a project kind ("V" road; any other kind is a building
+    // project); the header block and the road title follow the kind.
     void ShowProjectKindHeader(const std::string& kind);
     // "Descriptif" shown or left: the "Base de prix" menu, printing, export and view filters.
     void ShowDescriptifCommands(bool shown);

@@ -11,6 +11,7 @@
 #include "base/version.h"
 #include "calc/calculationdata.h"
 #include "pricebase/pricebase.h"
+#include "project/projectproperties.h"
 #include "project/projecttitle.h"
 
 #include <regex>
@@ -406,6 +407,27 @@ TEST_F(Lifecycle, ClosingQuestionWritesThePriceBase)
     ASSERT_TRUE(s.project.writePriceBase());
     EXPECT_FALSE(s.engine.global().BaseModifiee);
     EXPECT_NE(readFileBytes(base).find("<pu>9"), std::string::npos);
+}
+
+TEST_F(Lifecycle, PropertiesTexts)
+{
+    const std::pair<long long, const char*> sizes[] = {
+        {0, "0 Ko (0 octets)"}, {1, "1 Ko (1 octets)"}, {2048, "2 Ko (2048 octets)"}, {2049, "3 Ko (2049 octets)"}};
+    for (auto [bytes, text] : sizes)
+        EXPECT_EQ(fileSizeText(bytes), text);
+    EXPECT_EQ(indexValueText(104.5), "104.5000");
+    EXPECT_EQ(indexValueText(7.25), "  7.2500");
+
+    Session s;
+    s.port.files.push_back(kBase);
+    ASSERT_TRUE(s.project.newProject("B"));
+    const ProjectProperties fresh = projectProperties(s.engine.global());
+    EXPECT_EQ(fresh.TailleProjet, "0 Ko (0 octets)"); // never saved: no file
+    EXPECT_EQ(fresh.NomBase, "petite-base.dpg");
+    EXPECT_EQ(fresh.TailleBase, fileSizeText(static_cast<long long>(fs::file_size(kBase))));
+    EXPECT_FALSE(fresh.DateModifBase.empty());
+    EXPECT_EQ(fresh.DateTP01, "2024-01");
+    EXPECT_EQ(fresh.IndiceTP01, indexValueText(s.engine.global().IndiceTP01));
 }
 
 } // namespace

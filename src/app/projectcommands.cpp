@@ -1,0 +1,194 @@
+#include "projectcommands.h"
+
+#include "tformmainform.h"
+#include "tformprojetprop.h"
+#include "tformsplashscreen.h"
+
+#include "calc/engine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace kelvo {
+
+namespace {
+
+const char* const kConnected = "kelvoHeaderConnected";
+
+bool isRoadProject(const TGlobal& global)
+{
+    return global.TypeProjet == "V";
+}
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The text of a header field, whatever kind of edit the window gives it.
+void setFieldText(QWidget* field, const std::string& text)
+{
+    if (!field)
+        return;
+    const QSignalBlocker quiet(field);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(fromStd(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setPlainText(fromStd(text));
+    else if (auto* rich = qobject_cast<QTextEdit*>(field))
+        rich->setPlainText(fromStd(text));
+}
+
+void setTabShown(QTabWidget* tabs, QWidget* page, bool shown)
+{
+    const int index = tabs->indexOf(page);
+    if (index >= 0)
+        tabs->setTabVisible(index, shown);
+}
+
+} // namespace
+
+ProjectCommands::ProjectCommands(TFormMAINFORM& window, Project& project)
+    : window_(window), project_(project)
+{
+    setObjectName(QStringLiteral("ProjectCommands"));
+    project_.setView(this);
+    window_.observers().add(this);
+    TMainFormHooks& hooks = window_.Hooks;
+    hooks.NewProject = [this](const std::string& kind) { return project_.newProject(kind); };
+    hooks.OpenProject = [this] { return project_.open(); };
+    hooks.SaveProject = [this] { return project_.save(); };
+    hooks.SaveProjectAs = [this] { return project_.saveAs(); };
+    hooks.WritePriceBase = [this] { return project_.writePriceBase(); };
+    hooks.ShowProperties = [this] { ShowProperties(); };
+    connectHeaderFields();
+    stateChanged();
+}
+
+ProjectCommands::~ProjectCommands()
+{
+    window_.observers().remove(this);
+    project_.setView(nullptr);
+}
+
+void ProjectCommands::ShowProperties()
+{
+    TFormPROJETPROP form(projectProperties(window_.global()), &window_);
+    form.exec();
+}
+
+void ProjectCommands::operationShown(const std::string& text)
+{
+    if (text.empty()) {
+        if (splash_)
+            splash_->close();
+        splash_.reset();
+        return;
+    }
+    if (!splash_) {
+        splash_ = std::make_unique<TFormSplashScreen>(fromStd(window_.global().RepAppli), &window_);
+        splash_->show();
+    }
+    splash_->lblope->setText(fromStd(text));
+    // Painted now; user input waits until the operation is over.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProjectCommands::headerShown()
+{
+    connectHeaderFields();
+    const bool road = isRoadProject(window_.global());
+    const ProjectTexts& texts = project_.texts();
+    setFieldText(window_.findChild<QWidget*>(road ? QStringLiteral("te_PROJECT_V") : QStringLiteral("te_PROJECT")),
+                 texts.Nom);
+    setFieldText(window_.findChild<QWidget*>(road ? QStringLiteral("te_PHASE_V") : QStringLiteral("te_PHASE")),
+                 texts.Phase);
+    setFieldText(window_.findChild<QWidget*>(QStringLiteral("me_COMMENTAIRES")), texts.Commentaire);
+}
+
+void ProjectCommands::connectHeaderFields()
+{
+    const auto connectLine = [this](const QString& name, void (Project::*store)(const std::string&)) {
+        auto* field = window_.findChild<QLineEdit*>(name);
+        if (!field || field->property(kConnected).toBool())
+            return;
+        field->setProperty(kConnected, true);
+        connect(field, &QLineEdit::textEdited, this,
+                [this, store](const QString& text) { (project_.*store)(text.toStdString()); });
+    };
+    connectLine(QStringLiteral("te_PROJECT"), &Project::setName);
+    connectLine(QStringLiteral("te_PROJECT_V"), &Project::setName);
+    connectLine(QStringLiteral("te_PHASE"), &Project::setPhase);
+    connectLine(QStringLiteral("te_PHASE_V"), &Project::setPhase);
+
+    QWidget* comments = window_.findChild<QWidget*>(QStringLiteral("me_COMMENTAIRES"));
+    if (!comments || comments->property(kConnected).toBool())
+        return;
+    comments->setProperty(kConnected, true);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(comments))
+        connect(plain, &QPlainTextEdit::textChanged, this,
+                [this, plain] { project_.setComment(plain->toPlainText().toStdString()); });
+    else if (auto* rich = qobject_cast<QTextEdit*>(comments))
+        connect(rich, &QTextEdit::textChanged, this,
+                [this, rich] { project_.setComment(rich->toPlainText().toStdString()); });
+}
+
+void ProjectCommands::projectShown()
+{
+    TGlobal& global = window_.global();
+    const bool road = isRoadProject(global);
+    window_.SetPagesVisible(true);
+    setTabShown(window_.pc, window_.TS1, !road);
+    setTabShown(window_.pc, window_.Ts1V, road);
+    window_.pc->setCurrentWidget(road ? window_.Ts1V : window_.TS1);
+    window_.pnl_estimation->show();
+    // Identifiers of road elements continue from the last one read; a new project keeps counting.
+    if (const std::optional<int> last = project_.lastRoadElementIdRead())
+        window_.DernierIdVoirie = *last;
+}
+
+void ProjectCommands::stateChanged()
+{
+    const ProjectMenuState& menus = project_.menuState();
+    window_.mnuNouveau->menuAction()->setEnabled(menus.Nouveau);
+    window_.miOuvrir->setEnabled(menus.Ouvrir);
+    window_.mnuProjet->menuAction()->setEnabled(menus.Projet);
+    window_.miEnregistrer->setEnabled(menus.Enregistrer);
+    window_.miEnregistrerSous->setEnabled(menus.EnregistrerSous);
+    window_.SetTitle(project_.baseTitle());
+}
+
+void ProjectCommands::writing(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void ProjectCommands::projectSaved()
+{
+    // A road project shows its selected profile again (length, schema).
+    if (isRoadProject(window_.global()) && window_.Hooks.LayOutRoadSchema)
+        window_.Hooks.LayOutRoadSchema();
+    window_.update();
+}
+
+void ProjectCommands::projectModified()
+{
+    project_.enableSave();
+}
+
+void ProjectCommands::saveEnabled()
+{
+    project_.enableSave();
+}
+
+} // namespace kelvo

@@ -1,0 +1,242 @@
+// The project commands of the main window on the small model of tests/calc/fixtures/petit-modele:
+// menus, titles, tabs and header fields through new, change, save, open and a refused open; the
+// properties form.
+
+#include "qtenvironment.h"
+
+#include "app/projectcommands.h"
+#include "app/tformmainform.h"
+#include "app/tformprojetprop.h"
+
+#include "base/userport.h"
+#include "calc/engine.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+namespace kelvo {
+namespace {
+
+const std::string kModel = KELVO_SOURCE_DIR "/tests/calc/fixtures/petit-modele/";
+const std::string kBase = kModel + "petite-base.dpg";
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    ProjectCommandsTest()
+    {
+        engine->loadApplicationData();
+        form = std::make_unique<TFormMAINFORM>(*engine, port);
+        // The header fields as the quantity tabs name them.
+        for (const char* name : {"te_PROJECT", "te_PHASE", "te_PROJECT_V", "te_PHASE_V"}) {
+            if (!form->findChild<QWidget*>(QLatin1String(name))) {
+                auto* field = new QLineEdit(form->pn_ent);
+                field->setObjectName(QLatin1String(name));
+            }
+        }
+        if (!form->findChild<QWidget*>(QStringLiteral("me_COMMENTAIRES"))) {
+            auto* comments = new QPlainTextEdit(form->pn_ent);
+            comments->setObjectName(QStringLiteral("me_COMMENTAIRES"));
+        }
+        commands = std::make_unique<ProjectCommands>(*form, project);
+    }
+    ~ProjectCommandsTest() override
+    {
+        commands.reset();
+        form.reset();
+    }
+
+    QString field(const char* name) const
+    {
+        if (auto* line = form->findChild<QLineEdit*>(QLatin1String(name)))
+            return line->text();
+        return form->findChild<QPlainTextEdit*>(QStringLiteral("me_COMMENTAIRES"))->toPlainText();
+    }
+    TGlobal& global() { return engine->global(); }
+    bool tabShown(QWidget* page) const { return form->pc->isTabVisible(form->pc->indexOf(page)); }
+
+    struct Menus {
+        bool nouveau, ouvrir, projet, enregistrer, enregistrerSous;
+        bool operator==(const Menus&) const = default;
+    };
+    Menus menus() const
+    {
+        return {form->mnuNouveau->menuAction()->isEnabled(), form->miOuvrir->isEnabled(),
+                form->mnuProjet->menuAction()->isEnabled(), form->miEnregistrer->isEnabled(),
+                form->miEnregistrerSous->isEnabled()};
+    }
+
+    QTemporaryDir folder;
+    ScriptedUserPort port;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(port, EngineSettings{kModel, " ", ""});
+    Project project{*engine, port};
+    std::unique_ptr<TFormMAINFORM> form;
+    std::unique_ptr<ProjectCommands> commands;
+};
+
+TEST_F(ProjectCommandsTest, MenusTitlesTabsAndHeaderThroughTheLifecycle)
+{
+    EXPECT_EQ(menus(), (Menus{true, true, false, false, false}));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvo VRD"));
+    int greenLocking = 0;
+    form->Hooks.ApplyGreenCellLocking = [&] { ++greenLocking; };
+
+    // "Nouveau" > "Projet batiment", the price-base choice cancelled: nothing changes.
+    form->miProjetBatiment->trigger();
+    EXPECT_EQ(menus(), (Menus{true, true, false, false, false}));
+    EXPECT_FALSE(form->pc->isVisible());
+
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    EXPECT_EQ(port.dialogs.back().title, "Choisir un fichier de base de prix");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Nouveau Projet - Kelvo VRD"));
+    EXPECT_EQ(menus(), (Menus{true, true, true, false, true}));
+    EXPECT_TRUE(form->pc->isVisibleTo(form.get()));
+    EXPECT_TRUE(tabShown(form->TS1));
+    EXPECT_FALSE(tabShown(form->Ts1V));
+    EXPECT_EQ(form->pc->currentWidget(), form->TS1);
+    EXPECT_TRUE(form->pnl_estimation->isVisibleTo(form.get()));
+    EXPECT_EQ(field("te_PROJECT"), QStringLiteral("Nouveau Projet"));
+    EXPECT_EQ(field("te_PHASE"), QStringLiteral("Phase N°1"));
+    EXPECT_GE(greenLocking, 1);
+    EXPECT_TRUE(global().ProjetModifie);
+
+    // The user types a name: modified, "Enregistrer" enabled; filling by the program is not a change.
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("te_PROJECT"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Chantier"));
+    EXPECT_EQ(project.texts().Nom, "Chantier");
+    EXPECT_TRUE(form->miEnregistrer->isEnabled());
+    form->findChild<QPlainTextEdit*>(QStringLiteral("me_COMMENTAIRES"))->setPlainText(QStringLiteral("X\nY"));
+    EXPECT_EQ(project.texts().Commentaire, "X\nY");
+
+    // "Enregistrer" of a project never saved asks for a name.
+    const std::string path = folder.filePath(QStringLiteral("Chantier.am")).toStdString();
+    port.files.push_back(path);
+    form->miEnregistrer->trigger();
+    EXPECT_EQ(port.dialogs.back().title, "Enregistrer le projet");
+    EXPECT_TRUE(port.dialogs.back().save);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Chantier.am - Kelvo VRD"));
+    EXPECT_EQ(menus(), (Menus{true, true, true, false, true}));
+    EXPECT_FALSE(global().ProjetModifie);
+    EXPECT_EQ(readProjectHeader(path).Commentaire, "X\nY");
+
+    // An input change enables "Enregistrer" again.
+    engine->inputChanged(5, 3);
+    EXPECT_TRUE(form->miEnregistrer->isEnabled());
+
+    // "Nouveau" > "Projet voirie": the road tab and the road header fields.
+    port.files.push_back(kBase);
+    form->miProjetVoirie->trigger();
+    EXPECT_FALSE(tabShown(form->TS1));
+    EXPECT_TRUE(tabShown(form->Ts1V));
+    EXPECT_EQ(form->pc->currentWidget(), form->Ts1V);
+    EXPECT_EQ(field("te_PROJECT_V"), QStringLiteral("Nouveau Projet"));
+
+    // "Ouvrir": the file's header in the fields of its kind, "Ouvrir" disabled, the load's time shown.
+    port.files.push_back(path);
+    form->miOuvrir->trigger();
+    EXPECT_EQ(port.dialogs.back().filter, "Vavur Orozo (*.am)|*.am");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Chantier.am - Kelvo VRD"));
+    EXPECT_EQ(menus(), (Menus{true, false, true, false, true}));
+    EXPECT_EQ(field("te_PROJECT"), QStringLiteral("Chantier"));
+    EXPECT_EQ(field("me_COMMENTAIRES"), QStringLiteral("X\nY"));
+    EXPECT_TRUE(tabShown(form->TS1));
+    EXPECT_TRUE(form->StatusPanels[0]->text().startsWith(QStringLiteral("Ouv:")));
+    EXPECT_FALSE(global().ProjetModifie); // filling the fields marked nothing
+
+    // A refused opening changes nothing.
+    port.shown.clear();
+    EXPECT_FALSE(project.openFile(folder.filePath(QStringLiteral("Absent.am")).toStdString()));
+    EXPECT_EQ(port.shown.size(), 1u);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Chantier.am - Kelvo VRD"));
+    EXPECT_EQ(field("te_PROJECT"), QStringLiteral("Chantier"));
+}
+
+TEST_F(ProjectCommandsTest, RoadElementIdentifiersContinueFromTheOpenedProject)
+{
+    const std::string path = folder.filePath(QStringLiteral("Route.am")).toStdString();
+    std::ofstream(path) << "[HEAD]\nTYPPROJ=V\nDPGF=" << kBase
+                        << "\n[VOIRIES]\nPROFID1=1|PROFIL1|Voirie|V60|3|10|imgDst1\n"
+                           "PROFID7=7|PROFIL2|Voirie|V61|2|10|imgDst2\n";
+    form->DernierIdVoirie = 3;
+    port.files.push_back(kBase);
+    form->miProjetVoirie->trigger();
+    EXPECT_EQ(form->DernierIdVoirie, 3); // a new project keeps counting
+    ASSERT_TRUE(project.openFile(path));
+    EXPECT_EQ(form->DernierIdVoirie, 7);
+    EXPECT_EQ(engine->roadElements().size(), 2u);
+}
+
+TEST_F(ProjectCommandsTest, TitleCarriesTheModes)
+{
+    global().ModeDebug = true;
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Nouveau Projet - Kelvo VRD /Mode  DEBUG "));
+}
+
+TEST_F(ProjectCommandsTest, PropertiesForm)
+{
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    port.files.push_back(folder.filePath(QStringLiteral("Chantier.am")).toStdString());
+    ASSERT_TRUE(project.saveAs());
+    const auto size = [](const QString& file) { return QFileInfo(file).size(); };
+    const qint64 projectBytes = size(folder.filePath(QStringLiteral("Chantier.am")));
+    const qint64 baseBytes = size(folder.filePath(QStringLiteral("Chantier.dpg")));
+
+    bool checked = false;
+    test::onNextModal<TFormPROJETPROP>([&](TFormPROJETPROP* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Propriété du projet"));
+        EXPECT_EQ(dialog->PageControl1->tabText(0), QStringLiteral("Vavur orozo"));
+        EXPECT_EQ(dialog->PageControl1->tabText(1), QStringLiteral("Base des prix"));
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            labels << label->text();
+        for (const char* caption : {"Fichier avant métré :", "Emplacement :", "Date de création :",
+                                    "Date de dernière modification :", "Taille : ", "Fichier base :",
+                                    "Indices des prix TP01 : ", "Indices des prix TP09 : ", "Date : "})
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
+        EXPECT_EQ(dialog->edFichierProjet->text(), QStringLiteral("Chantier.am"));
+        EXPECT_EQ(dialog->edEmplacementProjet->text(), folder.path());
+        EXPECT_EQ(dialog->edTailleProjet->text(),
+                  QStringLiteral("%1 Ko (%2 octets)").arg((projectBytes + 1023) / 1024).arg(projectBytes));
+        EXPECT_EQ(dialog->edFichierBase->text(), QStringLiteral("Chantier.dpg"));
+        EXPECT_EQ(dialog->edTailleBase->text(),
+                  QStringLiteral("%1 Ko (%2 octets)").arg((baseBytes + 1023) / 1024).arg(baseBytes));
+        EXPECT_FALSE(dialog->edDateModifBase->text().isEmpty()); // the file's own dates
+        EXPECT_EQ(dialog->edIndiceTP01->text().size(), 8);
+        EXPECT_EQ(dialog->edDateTP01->text(), QStringLiteral("2024-01"));
+        // Names framed and read-only; other values borderless; index fields editable.
+        EXPECT_TRUE(dialog->edFichierProjet->hasFrame());
+        EXPECT_TRUE(dialog->edFichierProjet->isReadOnly());
+        EXPECT_FALSE(dialog->edEmplacementProjet->hasFrame());
+        EXPECT_TRUE(dialog->edEmplacementProjet->isReadOnly());
+        EXPECT_FALSE(dialog->edIndiceTP09->hasFrame());
+        EXPECT_FALSE(dialog->edIndiceTP09->isReadOnly());
+        EXPECT_FALSE(dialog->BChangerBase->isVisible());
+        EXPECT_FALSE(dialog->BChangerBase->isEnabled());
+        checked = true;
+        dialog->BOK->click();
+    });
+    form->miProprietes->trigger();
+    EXPECT_TRUE(checked);
+}
+
+} // namespace
+} // namespace kelvo

@@ -215,6 +215,12 @@ void Engine::regenerateLinksScript()
     compile(*links_, linksScriptText(*base_), *linksHost_);
 }
 
+void Engine::markPriceBaseModified()
+{
+    global_.BaseModifiee = true;
+    observer().saveEnabled();
+}
+
 void Engine::setIndices(const IndexTables& indices)
 {
     indices_ = indices;

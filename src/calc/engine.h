@@ -133,6 +133,8 @@ public:
     void usePriceBase(const PriceBase& base, const PriceBaseHeader& header);
     // After articles were added, removed or their formulas changed.
     void regenerateLinksScript();
+    // A change of the price base (articles, lines, lots, chapters): BaseModifiee, Save enabled.
+    void markPriceBaseModified();
     // New index tables (the indices form): reference values looked up again; while
     // "Actualiser" is ticked the coefficients follow the new latest values.
     void setIndices(const IndexTables& indices);
@@ -213,6 +215,8 @@ public:
     // teTOTAL as last refreshed.
     const std::string& displayedTotal() const { return dpgf_.totalText; }
     const std::string& groupSeparator() const { return settings_.groupSeparator; }
+    // The port questions and messages go through.
+    UserPort& port() { return port_; }
 
     // ---- Records -----------------------------------------------------------------------------
 

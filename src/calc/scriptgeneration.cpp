@@ -67,32 +67,77 @@ std::string replaceAllIgnoringCase(std::string_view text, std::string_view what,
     return result;
 }
 
+std::string_view trimmedFormula(std::string_view formula)
+{
+    // Blanks after the formula (an editor's final line break) would otherwise take the place
+    // of the closing "end;" of a block formula.
+    const std::size_t last = formula.find_last_not_of(" \t\r\n");
+    return last == std::string_view::npos ? std::string_view() : formula.substr(0, last + 1);
+}
+
+std::string linksStatement(int position, std::string_view formula, std::vector<std::size_t>* sourceOffsets)
+{
+    formula = trimmedFormula(formula);
+    const std::string result = "R" + std::to_string(position) + ":=";
+    std::string statement;
+    std::vector<std::size_t> offsets;
+    const auto copy = [&](std::string_view text, std::size_t from) {
+        statement.append(text);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            offsets.push_back(from + i);
+    };
+    const auto insert = [&](std::string_view text, std::size_t at) {
+        statement.append(text);
+        offsets.insert(offsets.end(), text.size(), at);
+    };
+    const std::size_t begin = formula.find("begin");
+    if (begin == std::string_view::npos) {
+        insert(result, 0);
+        copy(formula, 0);
+        insert(";", formula.size());
+    } else {
+        // The block without its first "begin" (the found one: nothing before it is kept) and
+        // without its last four characters; "result:=" in any letter case becomes "R<i>:=".
+        const std::size_t start = begin + 5;
+        std::string_view block = formula.substr(start);
+        block.remove_suffix(block.size() < 4 ? block.size() : 4);
+        const std::string haystack = lowerCased(block);
+        constexpr std::string_view needle = "result:=";
+        std::size_t from = 0;
+        for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, from)) {
+            copy(block.substr(from, at - from), start + from);
+            insert(result, start + at);
+            from = at + needle.size();
+        }
+        copy(block.substr(from), start + from);
+    }
+    if (sourceOffsets)
+        *sourceOffsets = std::move(offsets);
+    return statement;
+}
+
 std::string linksScriptText(const PriceBase& base)
 {
     std::string program;
     addLine(program, kLinksDeclaration);
     addLine(program, kBeginLine);
     for (int i = 1; i <= PriceBase::kArticles; ++i) {
-        // Blanks after the formula (an editor's final line break) would otherwise take the
-        // place of the closing "end;" below.
-        std::string_view formula = base.articles[i].FORMULE;
-        formula = formula.substr(0, formula.find_last_not_of(" \t\r\n") + 1);
-        if (formula.empty())
-            continue;
-        const std::string result = "R" + std::to_string(i) + ":=";
-        const std::size_t begin = formula.find("begin");
-        if (begin == std::string_view::npos) {
-            addLine(program, result + std::string(formula) + ";");
-            continue;
-        }
-        // The block without its first "begin" (the found one: nothing before it is kept) and
-        // without its last four characters.
-        std::string_view block = formula.substr(begin + 5);
-        block.remove_suffix(block.size() < 4 ? block.size() : 4);
-        addLine(program, replaceAllIgnoringCase(block, "result:=", result));
+        std::string_view formula = trimmedFormula(base.articles[i].FORMULE);
+        if (!formula.empty())
+            addLine(program, linksStatement(i, formula));
     }
     addLine(program, kEndLine);
     return program;
+}
+
+std::string linksScriptHead()
+{
+    return kLinksDeclaration + "\n" + kBeginLine + "\n";
+}
+
+std::string linksScriptTail()
+{
+    return kEndLine + "\n";
 }
 
 std::string sumsScriptText(const CalculationData& data)

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
@@ -30,6 +31,17 @@ class PriceBase;
 std::string replaceAllIgnoringCase(std::string_view text, std::string_view what, std::string_view by);
 
 std::string linksScriptText(const PriceBase& base);
+// A formula without its trailing spaces, tabs and line breaks (empty: the formula gives no line).
+std::string_view trimmedFormula(std::string_view formula);
+// The statement one formula gives in the links script for the article at `position` (the
+// formula trimmed as above). With
+// `sourceOffsets`, the byte of the formula each byte of the statement comes from (an inserted
+// "R<i>:=" points at the text it replaces or precedes, the closing ";" past the end).
+std::string linksStatement(int position, std::string_view formula,
+                           std::vector<std::size_t>* sourceOffsets = nullptr);
+// The lines before the first statement and after the last one.
+std::string linksScriptHead();
+std::string linksScriptTail();
 std::string sumsScriptText(const CalculationData& data);
 
 // For each procedure i in table order (up to the first empty name): in its text, every

@@ -7,6 +7,7 @@
 #include "tformustart.h"
 
 #include "base/error.h"
+#include "ui/dpgf/tdpgfview.h"
 #include "ui/input/inputdescription.h"
 #include "ui/input/tinputtabs.h"
 
@@ -89,6 +90,7 @@ TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
     createClient();
     createStatusBar();
     createInputTabs();
+    createDpgfView();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -360,6 +362,8 @@ void TFormMAINFORM::ApplyDeveloperMode()
     statusBar()->setVisible(on);
     if (inputTabs_)
         inputTabs_->ApplyDeveloperMode();
+    if (dpgfView)
+        dpgfView->SetDeveloperMode(on);
     if (Hooks.DeveloperModeChanged)
         Hooks.DeveloperModeChanged(on);
 }

@@ -71,6 +71,7 @@ namespace kelvo {
 
 class TInputTabs;
 struct InputDescription;
+class TDpgfView;
 
 struct TMainFormHooks {
     // The full recalculation: sums and links passes, totals, then the DPGF refresh.
@@ -193,6 +194,8 @@ public:
     QWidget* pnl_estimation = nullptr;
     std::vector<QLabel*> StatusPanels;
     QTimer* Timer1 = nullptr;
+    // The "Descriptif" tab's content and the estimate panel (mainformdpgf.cpp).
+    TDpgfView* dpgfView = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -204,6 +207,7 @@ private:
     void createStatusBar();
     void createInputTabs();
     void applyGreenCellLocking();
+    void createDpgfView();
     void restorePlacement();
     void savePlacement();
     void startNewProject(int choice, const std::string& kind);

@@ -283,6 +283,16 @@ double computedQuantity(const PriceBase& base, int position)
     return sum;
 }
 
+CreationCheck checkCreation(Engine& engine, std::string_view id)
+{
+    PriceBase& base = engine.priceBase();
+    if (base.articleCount() >= PriceBase::kArticles || firstFreePosition(base) == 0) {
+        engine.port().error(kArticleTableFull);
+        return CreationCheck::TableFull;
+    }
+    return base.checkVariant(cutId(id), engine.port()) ? CreationCheck::Allowed : CreationCheck::VariantRefused;
+}
+
 StoreResult createArticle(Engine& engine, const ArticleDraft& draft, double computed)
 {
     PriceBase& base = engine.priceBase();

@@ -87,6 +87,14 @@ double computedQuantity(const PriceBase& base, int position);
 
 enum class StoreResult { Stored, NotFound, TableFull };
 
+enum class CreationCheck { Allowed, TableFull, VariantRefused };
+
+// Before a creation or a duplication under `id` (its number already checked): a full table is
+// refused first, with its message (the generic-price question would otherwise change the base
+// article for nothing), then the variant check, which may ask the generic-price question. The
+// variant refusal is the caller's to show (a box in the editor, a hint in duplication).
+CreationCheck checkCreation(Engine& engine, std::string_view id);
+
 // Creation: the draft (its ID cut to 10 characters, its formula trimmed) at the first free
 // position with its 12 lines (FORMULE_COEF := QTE / computed, or 1.0 when computed is 0),
 // sorted into place; DernierArticle := ID; parents recomputed; links script generated; price

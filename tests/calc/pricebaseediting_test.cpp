@@ -352,8 +352,9 @@ TEST_F(PriceBaseEditing, FormulaErrorsAreFoundWhereTheEstimatorTypedThem)
         ASSERT_TRUE(error) << c.formula;
         EXPECT_EQ(error->line, c.line) << c.formula << ": " << error->text();
         EXPECT_EQ(error->column, c.column) << c.formula << ": " << error->text();
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(error->message, c.message);
+        }
     }
 }
 

@@ -32,11 +32,38 @@ void DpgfItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->restore();
         return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
-    painter->save();
+    if (index.data(Qt::CheckStateRole).isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+    } else {
+        // Text cells are drawn directly: a tree of 2000 lines repaints at every recalculation.
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        else if (option.features & QStyleOptionViewItem::Alternate)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::AlternateBase));
+        else
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Base));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            painter->save();
+            const QVariant font = index.data(Qt::FontRole);
+            painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
+            const QVariant colour = index.data(Qt::ForegroundRole);
+            painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
+                            : colour.isValid() ? colour.value<QColor>()
+                                               : option.palette.color(group, QPalette::Text));
+            const QRect area = option.rect.adjusted(3, 0, -3, 0);
+            const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            painter->drawText(area, int(alignment) | Qt::TextSingleLine,
+                              painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+            painter->restore();
+        }
+    }
+    const QPen pen = painter->pen();
     painter->setPen(kGridLine);
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->restore();
+    painter->setPen(pen);
 }
 
 QWidget* DpgfItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace kelvo {
@@ -36,6 +37,7 @@ namespace kelvo {
 namespace {
 
 constexpr int kTreeWidths[] = {90, 133, 50, 40, 65, 70};
+const QColor kSelectionColour(0x8A, 0x81, 0x6F);
 
 QLabel* titleLabel(const QString& text, const char* name, QWidget* parent)
 {
@@ -67,6 +69,10 @@ QTableView* gridView(const char* name, QWidget* parent)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->setFocusPolicy(Qt::NoFocus); // no focus rectangle
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette colours = grid->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::Highlight, kSelectionColour);
+    grid->setPalette(colours);
     return grid;
 }
 
@@ -133,8 +139,8 @@ void TDpgfView::build()
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     for (int column = 0; column < DpgfTreeModel::ColumnCount; ++column) {
-        if (column <= DpgfTreeModel::ColTOTAL)
-            header->resizeSection(column, kTreeWidths[column]);
+        if (column <= DpgfTreeModel::ColTOTAL) // never narrower than the column's caption
+            header->resizeSection(column, std::max(kTreeWidths[column], header->sectionSizeHint(column)));
         else
             cxDBTreeList1->setColumnHidden(column, true);
     }
@@ -198,7 +204,7 @@ void TDpgfView::build()
     auto* rightPanel = new QWidget(this);
     rightPanel->setObjectName(QStringLiteral("pnGrilles"));
     rightPanel->setLayout(right);
-    rightPanel->setFixedWidth(300);
+    rightPanel->setFixedWidth(330);
     right->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rightPanel);
 

@@ -377,15 +377,18 @@ bool moveChapter(Engine& engine, int chapter, int toLot)
                            [&](int k) { return base.articles[k].CHAPITRE == chapter; });
 }
 
-bool moveLine(Engine& engine, std::string_view id, int toLot)
+bool moveLine(Engine& engine, std::string_view shownId, int toLot)
 {
+    // A copy: the text may belong to a DPGF row that a refresh rebuilds while the user is asked.
+    const std::string id(shownId);
     PriceBase& base = engine.priceBase();
-    return exchangeWithLot(engine, "Le N° de Prix \"" + std::string(id), toLot,
+    return exchangeWithLot(engine, "Le N° de Prix \"" + id, toLot,
                            [&](int k) { return !id.empty() && base.articles[k].ID == id; });
 }
 
-bool deleteComplementaryArticle(Engine& engine, std::string_view id)
+bool deleteComplementaryArticle(Engine& engine, std::string_view shownId)
 {
+    const std::string id(shownId); // see moveLine
     if (!confirmed(engine, Severity::Warning, kDeleteLineQuestion, Buttons::YesCancel))
         return false;
     PriceBase& base = engine.priceBase();

@@ -513,9 +513,9 @@ void TDpgfView::miSupprimerArticleClick()
     engine_.setCurrentRow(row);
     if (!deleteComplementaryArticle(engine_, id))
         return;
+    cxDBTreeList1->verticalScrollBar()->setValue(scroll);
     const int found = engine_.dpgf().findRow(id);
     SelectRow(found >= 0 ? found : std::max(row - 1, 0));
-    cxDBTreeList1->verticalScrollBar()->setValue(scroll);
 }
 
 void TDpgfView::miBasculerChapitreClick(int code)
@@ -539,12 +539,12 @@ void TDpgfView::miBasculerLigneClick(int lot)
 void TDpgfView::followUpEdit(const std::string& id, int row, int scroll)
 {
     engine_.fullRecalculation();
+    cxDBTreeList1->verticalScrollBar()->setValue(scroll);
     const int found = id.empty() ? -1 : engine_.dpgf().findRow(id);
     if (found >= 0)
         SelectRow(found);
     else if (row >= 0)
         SelectRow(std::clamp(row - 1, 0, static_cast<int>(engine_.dpgf().mdlot.size()) - 1));
-    cxDBTreeList1->verticalScrollBar()->setValue(scroll);
 }
 
 void TDpgfView::openArticle(int row)

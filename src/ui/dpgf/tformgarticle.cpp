@@ -156,6 +156,7 @@ void TFormGARTICLE::build()
         tePRC[i]->setLocale(QLocale::c());
         tePRC[i]->setDecimals(2);
         tePRC[i]->setRange(-1e9, 100.0);
+        tePRC[i]->installEventFilter(selectAll);
         tePRC[i]->hide();
         cbACTIF[i] = new QCheckBox(lots);
         cbACTIF[i]->setObjectName(QStringLiteral("cbACTIF%1").arg(n));

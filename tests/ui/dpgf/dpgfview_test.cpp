@@ -175,9 +175,22 @@ TEST_F(DpgfView, AUnitPriceEditUpdatesTheFiguresAtOnce)
     EXPECT_EQ(panel->teTOTAL->text().toStdString(), formatMoney(project + 8, " "));
     EXPECT_TRUE(engine.global().BaseModifiee);
 
+    // The tree's own editor: "," or "." as separator, posted through the model.
+    QAbstractItemDelegate* delegate = view->cxDBTreeList1->itemDelegate();
+    const QModelIndex pu = cell("0102", DpgfTreeModel::ColPU);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(view->cxDBTreeList1->viewport(), {}, pu));
+    auto* field = qobject_cast<TDecimalEdit*>(editor.get());
+    ASSERT_NE(field, nullptr);
+    delegate->setEditorData(field, pu);
+    EXPECT_EQ(field->text(), "5.00");
+    field->setText(QStringLiteral("5,5"));
+    delegate->setModelData(field, &model(), pu);
+    EXPECT_EQ(line(1, "0102").PU, 5.5);
+    EXPECT_EQ(base().lots.lots[1].total, before + 9); // 2 x 0.5 more
+
     // Hiding the line takes its amount out.
     ASSERT_TRUE(model().setData(cell("0101A", DpgfTreeModel::ColACTIF), Qt::Checked, Qt::CheckStateRole));
-    EXPECT_EQ(base().lots.lots[1].total, before - 40);
+    EXPECT_EQ(base().lots.lots[1].total, before + 1 - 40);
     EXPECT_EQ(role("0101A", DpgfTreeModel::ColTITRE, Qt::ForegroundRole).value<QColor>(), QColor(0x88, 0x88, 0x88));
     // A generic line or a header takes none; nor does anything while a refresh runs.
     EXPECT_FALSE(model().setData(cell("0101", DpgfTreeModel::ColPU), 3.0));

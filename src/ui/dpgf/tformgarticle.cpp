@@ -450,14 +450,21 @@ bool TFormGARTICLE::showFormulaCheck()
 
 bool TFormGARTICLE::checkNumber()
 {
+    // A message box takes the focus from teID, which runs the check of its exit: one box is enough.
+    if (checkingNumber_)
+        return false;
+    checkingNumber_ = true;
+    bool accepted = false;
     switch (checkArticleNumber(engine_.priceBase(), teID->text().toStdString(), port_)) {
-    case NumberProblem::None: return true;
+    case NumberProblem::None: accepted = true; break;
     case NumberProblem::Missing: showBalloonHint(teID, QString::fromUtf8(kNumberMissing)); break;
     case NumberProblem::ChapterCode: showBalloonHint(teID, QString::fromUtf8(kNumberChapterCode)); break;
     case NumberProblem::Used: port_.warning(kNumberExists); break;
     }
-    teID->setFocus();
-    return false;
+    if (!accepted)
+        teID->setFocus();
+    checkingNumber_ = false;
+    return accepted;
 }
 
 void TFormGARTICLE::teIDPropertiesChange()

@@ -118,6 +118,7 @@ private:
     std::string originalFormula_;
     bool generic_ = false;
     bool filling_ = false;
+    bool checkingNumber_ = false;
     double computed_ = 0.0;
     double remaining_ = 0.0;
 };

@@ -1,17 +1,15 @@
-// Opens an example project the way the projects module does (header, price base beside it,
-// typed values and states, full recalculation), shows the main window on its "Descriptif" tab
-// and saves pictures of it: dpgf.png (lot 1), dpgf-lot2.png (the next lot, with every article
+// Opens an example project as "Ouvrir" does, shows the main window on its "Descriptif" tab and
+// saves pictures of it: dpgf.png (lot 1), dpgf-lot2.png (the next lot, with every article
 // listed) and article.png (the article editor on the first article of lot 1).
 // Usage: kelvo_dpgfshot <output folder> [project.am]
 
 #include "app/processsetup.h"
-#include "app/startup.h"
+#include "app/projectcommands.h"
 #include "app/tformmainform.h"
 
 #include "base/userport.h"
-#include "calc/calculationdata.h"
 #include "calc/engine.h"
-#include "project/projectfile.h"
+#include "project/project.h"
 #include "ui/dpgf/tdpgfview.h"
 #include "ui/dpgf/tformgarticle.h"
 
@@ -23,7 +21,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <filesystem>
 
 using namespace kelvo;
 
@@ -56,37 +53,23 @@ int main(int argc, char* argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     const std::string data = KELVO_SOURCE_DIR "/data/";
-    const std::string project = argc > 2 ? argv[2] : data + "exemples/Lotissement Les Tilleuls.am";
+    const std::string projectFile = argc > 2 ? argv[2] : data + "exemples/Lotissement Les Tilleuls.am";
 
     ScriptedUserPort port;
     Engine engine(port, {data, " ", {}});
-    engine.loadApplicationData();
-    const ProjectHeader header = readProjectHeader(project);
-    TGlobal& global = engine.global();
-    global.TypeProjet = header.TypeProjet;
-    global.CheminProjet = project;
-    global.NomProjet = std::filesystem::path(project).filename().string();
-    global.CheminBase = (std::filesystem::path(project).parent_path() / header.CheminBase).string();
-    engine.loadPriceBase(global.CheminBase);
-    const ProjectBody body = readProjectBody(project, false, header.TypeProjet);
-    for (int n = 1; n <= CalculationData::kVariables; ++n) {
-        engine.data().variables[n].Valeur = body.Valeur[static_cast<std::size_t>(n - 1)];
-        engine.data().variables[n].Etat = body.Etat[static_cast<std::size_t>(n - 1)];
-    }
-    global.ProjetOuvert = true;
-
     TFormMAINFORM window(engine, port);
     window.PremierAffichage = false; // no start form
-    window.SetTitle(projectTitle(global.NomProjet));
-    window.SetPagesVisible(true);
-    window.pnl_estimation->show();
-    window.ShowProjectKindHeader(header.TypeProjet);
-    window.mnuBasePrix->menuAction()->setVisible(true);
-    window.miTousLesArticles->setEnabled(true);
-    window.miArticlesComplementaires->setEnabled(true);
+    engine.loadApplicationData();
+    Project project(engine, port);
+    ProjectCommands commands(window, project);
     window.resize(1400, 900);
     window.show();
-    engine.fullRecalculation();
+    settle();
+    if (!project.openFile(projectFile)) {
+        for (const std::string& text : port.texts())
+            std::fprintf(stderr, "%s\n", text.c_str());
+        return 1;
+    }
     window.pc->setCurrentWidget(window.TS9);
     settle();
     bool ok = save(window, out + QStringLiteral("/dpgf.png"));

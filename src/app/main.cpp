@@ -46,6 +46,11 @@ int main(int argc, char* argv[])
     // New, open, save and properties: the project lifecycle behind the window's commands.
     kelvo::Project project(*engine, port);
     kelvo::ProjectCommands projectCommands(mainForm, project);
+    // No update server is configured for this version: say so rather than do nothing.
+    mainForm.Hooks.CheckForUpdates = [&port] {
+        port.message(kelvo::Severity::Information,
+                     "La recherche des mises à jour n'est pas disponible dans cette version de Kelvo VRD.");
+    };
     splash->CloseAfterPause();
     splash.reset();
 

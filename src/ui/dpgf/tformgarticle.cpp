@@ -448,18 +448,28 @@ bool TFormGARTICLE::showFormulaCheck()
     return !error;
 }
 
-bool TFormGARTICLE::checkNumber()
+bool TFormGARTICLE::checkNumber(bool whileTyping)
 {
     // A message box takes the focus from teID, which runs the check of its exit: one box is enough.
     if (checkingNumber_)
         return false;
     checkingNumber_ = true;
+    // While the number is being typed, refusals are balloon hints only: a box at each keystroke
+    // would stop the estimator typing 0101A at "0101". Leaving the field and "Valider" show them
+    // in full.
+    ScriptedUserPort silent;
+    UserPort& port = whileTyping ? static_cast<UserPort&>(silent) : port_;
     bool accepted = false;
-    switch (checkArticleNumber(engine_.priceBase(), teID->text().toStdString(), port_)) {
+    switch (checkArticleNumber(engine_.priceBase(), teID->text().toStdString(), port)) {
     case NumberProblem::None: accepted = true; break;
     case NumberProblem::Missing: showBalloonHint(teID, QString::fromUtf8(kNumberMissing)); break;
     case NumberProblem::ChapterCode: showBalloonHint(teID, QString::fromUtf8(kNumberChapterCode)); break;
-    case NumberProblem::Used: port_.warning(kNumberExists); break;
+    case NumberProblem::Used:
+        if (whileTyping)
+            showBalloonHint(teID, QString::fromUtf8(kNumberExists));
+        else
+            port_.warning(kNumberExists);
+        break;
     }
     if (!accepted)
         teID->setFocus();
@@ -470,7 +480,7 @@ bool TFormGARTICLE::checkNumber()
 void TFormGARTICLE::teIDPropertiesChange()
 {
     if (!filling_ && Mode == "INSERT")
-        checkNumber();
+        checkNumber(true);
 }
 
 void TFormGARTICLE::teIDExit()

@@ -107,7 +107,7 @@ private:
     void recomputeShares();
     void recomputeRemaining();
     // The article-number check with its hints; false when refused.
-    bool checkNumber();
+    bool checkNumber(bool whileTyping = false);
     // The formula check as shown under the memo; false when the formula has an error.
     bool showFormulaCheck();
     void setUnit(const std::string& code);

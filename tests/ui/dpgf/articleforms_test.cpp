@@ -83,6 +83,22 @@ TEST_F(ArticleForms, ANumberThatNamesNoChapterOrIsTakenIsRefusedAsItIsTyped)
               "Le N° de prix doit commencer par \r\n01,02,03,04,05,06,07,08,09,10,11,12,13,14 ou 15");
 }
 
+TEST_F(ArticleForms, TypingANumberOnlyHintsSoAVariantCanBeTypedThroughItsBase)
+{
+    TFormGARTICLE form(engine, port);
+    form.OpenForInsert();
+    port.shown.clear();
+    for (const char* typed : {"0", "01", "010", "0101", "0101A"}) {
+        form.teID->setText(QString::fromUtf8(typed));
+        if (std::string(typed) == "0101")
+            EXPECT_EQ(lastBalloonHint(form.teID).toStdString(), kNumberExists);
+    }
+    EXPECT_TRUE(port.texts().empty()) << "no box while the number is typed";
+    form.teID->setText(QStringLiteral("0101"));
+    form.BVALIDERClick();
+    EXPECT_EQ(port.texts(), std::vector<std::string>{kNumberExists});
+}
+
 TEST_F(ArticleForms, AVariantNeedsAGenericOrAComplementaryBaseArticle)
 {
     const std::string question = "Attention le Prix 0203 va passer en Prix Générique.\r\nDonc ses quantités et prix "

@@ -36,9 +36,9 @@ def rng(a, b):
     return list(range(a, b + 1))
 
 
-def expand(spec):
+def expand(ranges):
     out = []
-    for part in spec.split(","):
+    for part in ranges.split(","):
         part = part.strip()
         if ".." in part:
             a, b = part.split("..")
@@ -306,11 +306,11 @@ def dataflow(code):
 
 def check_inputs(rep, data, variables):
     inputs = {}
-    for tab, spec in INPUTS_EV.items():
-        for n in expand(spec):
+    for tab, ranges in INPUTS_EV.items():
+        for n in expand(ranges):
             inputs[n] = ("ev", tab)
-    for tab, spec in INPUTS_CV.items():
-        for n in expand(spec):
+    for tab, ranges in INPUTS_CV.items():
+        for n in expand(ranges):
             inputs[n] = ("cv", tab)
     for n in TREE_INPUTS:
         inputs[n] = ("ev", "Espaces Verts")

@@ -38,16 +38,16 @@ inline std::unique_ptr<PriceBase> makePriceBase(std::initializer_list<ArticleSpe
             line = {0.0, 0.0, 1, 0, 0.0};
     }
     int position = 0;
-    for (const ArticleSpec& spec : articles) {
+    for (const ArticleSpec& wanted : articles) {
         TArticle& article = base->articles[++position];
-        article.ID = spec.id;
-        article.RACINE = spec.id.substr(0, 2);
-        article.CHAPITRE = chapterOfIdentifier(spec.id);
-        article.FORMULE = spec.formula;
-        article.PC = spec.pc;
-        article.TITRE = spec.title;
+        article.ID = wanted.id;
+        article.RACINE = wanted.id.substr(0, 2);
+        article.CHAPITRE = chapterOfIdentifier(wanted.id);
+        article.FORMULE = wanted.formula;
+        article.PC = wanted.pc;
+        article.TITRE = wanted.title;
         article.UNITE = "u";
-        for (const LineSpec& line : spec.lines) {
+        for (const LineSpec& line : wanted.lines) {
             TDetailLot& detail = base->lots.lots[line.lot].lines[position];
             detail.PU = line.pu;
             detail.FORMULE_COEF = line.coef;

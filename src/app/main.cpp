@@ -11,6 +11,7 @@
 #include "calc/engine.h"
 #include "project/project.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLocale>
 
@@ -46,11 +47,19 @@ int main(int argc, char* argv[])
     // New, open, save and properties: the project lifecycle behind the window's commands.
     kelvo::Project project(*engine, port);
     kelvo::ProjectCommands projectCommands(mainForm, project);
-    // No update server is configured for this version: say so rather than do nothing.
-    mainForm.Hooks.CheckForUpdates = [&port] {
-        port.message(kelvo::Severity::Information,
-                     "La recherche des mises à jour n'est pas disponible dans cette version de Kelvo VRD.");
+    // Commands of this version's menus that have no work behind them yet say so rather than do
+    // nothing: the update check, printing and the spreadsheet export.
+    auto notAvailable = [&port](const char* what) {
+        return [&port, what] {
+            port.message(kelvo::Severity::Information,
+                         std::string(what) + " n'est pas disponible dans cette version de Kelvo VRD.");
+        };
     };
+    mainForm.Hooks.CheckForUpdates = notAvailable("La recherche des mises à jour");
+    for (QAction* print : {mainForm.miImprimerDPGFChiffre, mainForm.miImprimerDPGFVierge, mainForm.miImprimerDescriptif})
+        QObject::connect(print, &QAction::triggered, &mainForm, notAvailable("L'impression"));
+    for (QAction* export_ : {mainForm.miExportExcelChiffre, mainForm.miExportExcelVierge})
+        QObject::connect(export_, &QAction::triggered, &mainForm, notAvailable("L'export Excel"));
     splash->CloseAfterPause();
     splash.reset();
 

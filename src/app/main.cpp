@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
     kelvo::Project project(*engine, port);
     kelvo::ProjectCommands projectCommands(mainForm, project);
     // Commands of this version's menus that have no work behind them yet say so rather than do
-    // nothing: the update check, printing and the spreadsheet export.
+    // nothing: the update check, the tree details, printing and the spreadsheet export.
     auto notAvailable = [&port](const char* what) {
         return [&port, what] {
             port.message(kelvo::Severity::Information,
@@ -56,6 +56,9 @@ int main(int argc, char* argv[])
         };
     };
     mainForm.Hooks.CheckForUpdates = notAvailable("La recherche des mises à jour");
+    mainForm.Hooks.ShowTreeForm = [detail = notAvailable("La saisie détaillée des arbres")](const std::string&) {
+        detail();
+    };
     for (QAction* print : {mainForm.miImprimerDPGFChiffre, mainForm.miImprimerDPGFVierge, mainForm.miImprimerDescriptif})
         QObject::connect(print, &QAction::triggered, &mainForm, notAvailable("L'impression"));
     for (QAction* export_ : {mainForm.miExportExcelChiffre, mainForm.miExportExcelVierge})

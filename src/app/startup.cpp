@@ -1,19 +1,8 @@
 #include "startup.h"
 
-#include <cctype>
+#include "base/text.h"
 
 namespace kelvo {
-
-namespace {
-
-std::string upperCased(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
                              const std::function<bool(const std::string&)>& isExistingFile)
@@ -21,7 +10,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
     CommandLine result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const std::string upper = upperCased(argument);
+        const std::string upper = toUpperAscii(argument);
         if (upper == "-DEBUG")
             result.ModeDebug = true;
         else if (upper == "-PRINTVAR")

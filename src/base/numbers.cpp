@@ -1,5 +1,7 @@
 #include "numbers.h"
 
+#include "text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,16 +12,6 @@ namespace kelvo {
 namespace {
 
 constexpr std::array<double, 10> kPowersOfTen{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-
-std::string_view trimmed(std::string_view s)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 
@@ -37,7 +29,7 @@ double roundHalfEven(double x, int decimals)
 
 std::optional<double> parseDecimal(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimBlanks(text);
     if (text.empty())
         return 0.0;
     std::string buffer(text);
@@ -57,7 +49,7 @@ std::optional<double> parseDecimal(std::string_view text)
 
 std::optional<long long> parseInteger(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimBlanks(text);
     if (text.empty())
         return std::nullopt;
     const char* first = text.data();

@@ -3,22 +3,14 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "pricebase/xmlfile.h"
 
-#include <cctype>
 #include <unordered_set>
 
 namespace kelvo {
 
 namespace {
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 struct Context {
     std::string tab, tabTitle, page, section;
@@ -82,7 +74,7 @@ private:
     {
         BoundInput input;
         input.name = element.attribute("nom").value();
-        const std::string lower = lowerAscii(input.name);
+        const std::string lower = toLowerAscii(input.name);
         const std::string prefix = lower.substr(0, 3);
         int capacity = 0;
         std::string_view expectedType;
@@ -129,9 +121,9 @@ private:
 
 int BoundInputs::find(std::string_view name) const
 {
-    const std::string wanted = lowerAscii(name);
+    const std::string wanted = toLowerAscii(name);
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        if (lowerAscii(inputs[i].name) == wanted)
+        if (toLowerAscii(inputs[i].name) == wanted)
             return static_cast<int>(i) + 1;
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "scriptgeneration.h"
 
 #include "calculationdata.h"
-#include "pricebase/pricebase.h"
 
-#include <cctype>
+#include "base/text.h"
+#include "pricebase/pricebase.h"
 
 namespace kelvo {
 
@@ -12,19 +12,6 @@ namespace {
 const std::string kLinksDeclaration = "var T1,T2,T3,T4,T5,T6,T7,T8,T9,T10:double;";
 const std::string kBeginLine = "begin" + std::string(37, ' ');
 const std::string kEndLine = "end;" + std::string(39, ' ');
-
-char lowered(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-std::string lowerCased(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = lowered(c);
-    return result;
-}
 
 void addLine(std::string& program, std::string_view line)
 {
@@ -54,8 +41,8 @@ std::string replaceAllIgnoringCase(std::string_view text, std::string_view what,
 {
     if (what.empty())
         return std::string(text);
-    const std::string haystack = lowerCased(text);
-    const std::string needle = lowerCased(what);
+    const std::string haystack = toLowerAscii(text);
+    const std::string needle = toLowerAscii(what);
     std::string result;
     std::size_t from = 0;
     for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, from)) {
@@ -101,7 +88,7 @@ std::string linksStatement(int position, std::string_view formula, std::vector<s
         const std::size_t start = begin + 5;
         std::string_view block = formula.substr(start);
         block.remove_suffix(block.size() < 4 ? block.size() : 4);
-        const std::string haystack = lowerCased(block);
+        const std::string haystack = toLowerAscii(block);
         constexpr std::string_view needle = "result:=";
         std::size_t from = 0;
         for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, from)) {

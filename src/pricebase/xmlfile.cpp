@@ -2,21 +2,13 @@
 
 #include "base/encoding.h"
 #include "base/error.h"
+#include "base/text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kelvo {
 
 namespace {
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 bool hasUtf16ByteOrderMark(std::string_view bytes)
 {
@@ -40,7 +32,7 @@ std::string declaredEncoding(std::string_view bytes)
     std::size_t close = declaration.find(declaration[quote], quote + 1);
     if (close == std::string_view::npos)
         return {};
-    return lowerAscii(declaration.substr(quote + 1, close - quote - 1));
+    return toLowerAscii(declaration.substr(quote + 1, close - quote - 1));
 }
 
 bool isWindowsSingleByte(const std::string& encoding)

@@ -1,31 +1,10 @@
 #include "inifile.h"
 
+#include "base/text.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace kelvo {
-
-namespace {
-
-std::string upper(std::string_view s)
-{
-    std::string result(s);
-    for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
-std::string_view trim(std::string_view s)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 IniFile IniFile::parse(std::string_view text)
 {
@@ -36,13 +15,13 @@ IniFile IniFile::parse(std::string_view text)
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = trim(text.substr(start, end - start));
+        std::string_view line = trimBlanks(text.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            std::string_view name = trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
+            std::string_view name = trimBlanks(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
             current = ini.findSection(name);
             if (!current) {
                 ini.sections_.push_back(Section{std::string(name), {}, {}});
@@ -53,11 +32,11 @@ IniFile IniFile::parse(std::string_view text)
         std::size_t equals = line.find('=');
         if (!current || equals == std::string_view::npos)
             continue;
-        std::string_view key = trim(line.substr(0, equals));
-        std::string_view value = trim(line.substr(equals + 1));
+        std::string_view key = trimBlanks(line.substr(0, equals));
+        std::string_view value = trimBlanks(line.substr(equals + 1));
         if (key.empty())
             continue;
-        std::string keyUpper = upper(key);
+        std::string keyUpper = toUpperAscii(key);
         if (current->index.count(keyUpper))
             continue; // the first occurrence wins
         current->index.emplace(keyUpper, current->entries.size());
@@ -68,9 +47,9 @@ IniFile IniFile::parse(std::string_view text)
 
 IniFile::Section* IniFile::findSection(std::string_view name)
 {
-    std::string wanted = upper(name);
+    std::string wanted = toUpperAscii(name);
     for (auto& section : sections_)
-        if (upper(section.name) == wanted)
+        if (toUpperAscii(section.name) == wanted)
             return &section;
     return nullptr;
 }
@@ -87,7 +66,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     const Section* s = findSection(section);
     if (!s)
         return std::nullopt;
-    auto it = s->index.find(upper(key));
+    auto it = s->index.find(toUpperAscii(key));
     if (it == s->index.end())
         return std::nullopt;
     return s->entries[it->second].second;
@@ -100,7 +79,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         sections_.push_back(Section{std::string(section), {}, {}});
         s = &sections_.back();
     }
-    std::string keyUpper = upper(key);
+    std::string keyUpper = toUpperAscii(key);
     auto it = s->index.find(keyUpper);
     if (it != s->index.end()) {
         s->entries[it->second].second = std::string(value);

@@ -9,11 +9,6 @@ char lower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -40,22 +35,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
         if (lower(a[i]) != lower(b[i]))
             return false;
     return true;
-}
-
-std::string toLowerAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = lower(c);
-    return result;
-}
-
-std::string toUpperAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = upper(c);
-    return result;
 }
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t offset)

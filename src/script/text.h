@@ -2,6 +2,8 @@
 // Text helpers of the interpreter. Strings are UTF-8; the language counts characters (code
 // points), so Length('é') is 1. A byte that is not valid UTF-8 counts as one character.
 
+#include "base/text.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,8 +14,9 @@ namespace kelvo::script {
 int hexDigitValue(char c);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
-std::string toLowerAscii(std::string_view text);
-std::string toUpperAscii(std::string_view text);
+// LowerCase and UpperCase change ASCII letters only (base/text.h).
+using kelvo::toLowerAscii;
+using kelvo::toUpperAscii;
 
 // Bytes of the character starting at `offset` (1 to 4; 1 for an invalid byte).
 std::size_t utf8SequenceLength(std::string_view text, std::size_t offset);

@@ -3,6 +3,7 @@
 #include "script/text.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
 
 #include <array>
 #include <atomic>
@@ -24,20 +25,6 @@ struct StringRep {
 } // namespace detail
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string quoted(std::string_view text)
 {

@@ -3,10 +3,10 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "pricebase/xmlfile.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kelvo {
 
@@ -94,9 +94,7 @@ private:
     {
         InputItem item;
         item.name = element.attribute("nom").value();
-        std::string lower = item.name;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string lower = toLowerAscii(item.name);
         const std::string_view prefix = std::string_view(lower).substr(0, 3);
         item.kind = prefix == "cv_" ? InputKind::CheckBox : prefix == "lv_" ? InputKind::Link : InputKind::Numeric;
         item.number = static_cast<int>(parseInteger(lower.substr(3)).value_or(0)); // checked by the core reader

@@ -54,11 +54,8 @@ bool parseOptions(const std::vector<std::string>& args, CalcOptions& options, st
             if (arg == "--base") {
                 options.base = value;
             } else if (arg == "--kind") {
-                if (value != "B" && value != "V") {
-                    err << "--kind : B (bâtiment) ou V (voirie) attendu : " << value << "\n";
+                if (!readProjectKind(value, options.kind, err))
                     return false;
-                }
-                options.kind = value;
             } else {
                 TypedInput typed;
                 if (!parseTypedValue(value, typed)) {

@@ -102,6 +102,16 @@ OptionRead readSharedOption(const std::vector<std::string>& args, std::size_t& i
     return OptionRead::Read;
 }
 
+bool readProjectKind(const std::string& value, std::string& kind, std::ostream& err)
+{
+    if (value != "B" && value != "V") {
+        err << "--kind : B (bâtiment) ou V (voirie) attendu : " << value << "\n";
+        return false;
+    }
+    kind = value;
+    return true;
+}
+
 void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs)
 {
     for (const TypedInput& input : inputs) {

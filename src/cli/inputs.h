@@ -38,6 +38,10 @@ enum class OptionRead { Read, NotShared, Mistake };
 OptionRead readSharedOption(const std::vector<std::string>& args, std::size_t& i, std::vector<TypedInput>& inputs,
                             bool& abortQuestions, std::ostream& err);
 
+// The value of "--kind": "B" (building) or "V" (roads) into `kind`; false (the reason written
+// on `err`) for anything else.
+bool readProjectKind(const std::string& value, std::string& kind, std::ostream& err);
+
 // Each value through the input-change sequence, each tick through the check-box sequence.
 void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs);
 

@@ -49,11 +49,8 @@ bool parseOptions(const std::vector<std::string>& args, NewOptions& options, std
         }
         const std::string& value = args[++i];
         if (arg == "--kind") {
-            if (value != "B" && value != "V") {
-                err << "--kind : B (bâtiment) ou V (voirie) attendu : " << value << "\n";
+            if (!readProjectKind(value, options.kind, err))
                 return false;
-            }
-            options.kind = value;
         } else {
             (arg == "--base" ? options.base : options.out) = value;
         }

@@ -7,9 +7,11 @@
 // grey (granite speckled), pipes in the colours of the French warning meshes (brown for sewers,
 // blue for drinking water, green for telecom, red for electricity and lighting, yellow for gas).
 
+#include "base/error.h"
+#include "calc/elementcatalogue.h"
+
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -18,13 +20,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QTextStream>
 
 #include <cmath>
 #include <utility>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -489,31 +490,6 @@ QImage windowBackground(int w, int h)
     return img;
 }
 
-struct CatalogueRow {
-    QString fami, type, desi, diam;
-};
-
-QList<CatalogueRow> readCatalogue(const QString& path)
-{
-    QList<CatalogueRow> rows;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "kelvo_pictures: cannot read %s\n", qPrintable(path));
-        ++failures;
-        return rows;
-    }
-    QStringDecoder cp1252("windows-1252");
-    const QString text = cp1252(f.readAll());
-    const QStringList lines = text.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
-    for (int i = 1; i < lines.size(); ++i) {
-        QStringList c = lines[i].split('\t');
-        while (c.size() < 5)
-            c << QString();
-        rows.push_back({c[0], c[1], c[2], c[4]});
-    }
-    return rows;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -527,16 +503,25 @@ int main(int argc, char** argv)
     const QString lst = data + "/images/lst_voirie/";
     const QString fond = data + "/images/FondModifiable/";
 
-    for (const CatalogueRow& row : readCatalogue(data + "/Voirie.lst")) {
-        const QString path = lst + row.type + ".png";
-        if (row.fami == "Voirie")
-            save(roadSurface(row.type.mid(1).toInt()), path);
-        else if (row.fami == "Bordure")
-            save(kerb(row.desi.section(' ', 0, 0), row.desi.endsWith("Granit")), path);
-        else if (!row.diam.isEmpty())
-            save(pipe(row.desi, row.diam.toInt()), path);
+    std::vector<kelvo::TypFamRow> catalogue;
+    try {
+        catalogue = kelvo::readElementCatalogue(std::string(argv[1]) + "/Voirie.lst");
+    } catch (const kelvo::Error& e) {
+        std::fprintf(stderr, "kelvo_pictures: %s\n", e.what());
+        ++failures;
+    }
+    for (const kelvo::TypFamRow& row : catalogue) {
+        const QString type = QString::fromStdString(row.TYPE);
+        const QString desi = QString::fromStdString(row.DESI);
+        const QString path = lst + type + ".png";
+        if (row.FAMI == "Voirie")
+            save(roadSurface(type.mid(1).toInt()), path);
+        else if (row.FAMI == "Bordure")
+            save(kerb(desi.section(' ', 0, 0), desi.endsWith("Granit")), path);
+        else if (!row.DIAM.empty())
+            save(pipe(desi, QString::fromStdString(row.DIAM).toInt()), path);
         else
-            save(ducts(row.desi), path);
+            save(ducts(desi), path);
     }
 
     save(frame(1099, 594), fond + "cadre-projet.png");

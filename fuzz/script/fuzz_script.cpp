@@ -3,49 +3,32 @@
 
 #include "script/scratchhost.h"
 #include "script/script.h"
+#include "testhost.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace {
 
 using namespace kelvo::script;
 
-// The scratch table's V<n>, S<n>, R<n>, plus identifiers that hold any value (M, PROJET,
-// T_LARG), one that refuses every access and one read-only constant.
+// The scratch table's V<n>, S<n>, R<n>; from the tests' host, identifiers that hold any value
+// (M, PROJET, T_LARG, X) and one that refuses every access; one read-only constant.
 class FuzzHost : public Host {
 public:
     std::unique_ptr<Binding> resolve(std::string_view name) override
     {
-        if (name == "Refuse")
-            return std::make_unique<Refusing>();
         if (name == "PI")
             return std::make_unique<ConstantBinding>("PI", Value(3.1415926535897932385));
-        if (name == "M" || name == "PROJET" || name == "T_LARG" || name == "X")
-            return std::make_unique<Slot>(values_[std::string(name)]);
+        if (name == "Refuse" || name == "M" || name == "PROJET" || name == "T_LARG" || name == "X")
+            return named_.resolve(name);
         return table_.resolve(name);
     }
 
 private:
-    class Slot final : public Binding {
-    public:
-        explicit Slot(Value& value) : value_(value) {}
-        Value read() override { return value_; }
-        void write(const Value& value) override { value_ = value; }
-
-    private:
-        Value& value_;
-    };
-    class Refusing final : public Binding {
-    public:
-        Value read() override { throw HostError("refusé"); }
-        void write(const Value&) override { throw HostError("refusé"); }
-    };
-
+    kelvo::script::testing::TestHost named_;
     ScratchHost table_;
-    std::map<std::string, Value> values_;
 };
 
 void check(bool condition)

@@ -234,6 +234,9 @@ public:
     std::vector<RoadElementRow>& roadElements() { return roadElements_; }
     const std::vector<RoadElementRow>& roadElements() const { return roadElements_; }
     void setCurrentRoadElement(int index) { currentRoadElement_ = index; }
+    // A row of the road-element table was added, changed or deleted: "Enregistrer" enabled
+    // (saveEnabled()), without ProjetModifie.
+    void roadElementsChanged() { observer().saveEnabled(); }
     int currentRoadElement() const { return currentRoadElement_; }
 
     // The generated program texts.

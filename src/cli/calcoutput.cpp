@@ -61,6 +61,21 @@ const char* jsonBool(bool b)
 
 } // namespace
 
+std::string roadElementsJson(const std::vector<RoadElementRow>& rows)
+{
+    std::string out = "[";
+    bool first = true;
+    for (const RoadElementRow& row : rows) {
+        out += (first ? "\n" : ",\n");
+        out += "{\"ID\": " + std::to_string(row.ID) + ", \"PROFIL\": " + jsonString(row.PROFIL) +
+               ", \"FAMI\": " + jsonString(row.FAMI) + ", \"TYPE\": " + jsonString(row.TYPE) +
+               ", \"LARG\": " + jsonNumber(row.LARG) + ", \"LONG\": " + jsonNumber(row.LONG) +
+               ", \"IMAGE\": " + jsonString(row.IMAGE) + "}";
+        first = false;
+    }
+    return out + "\n]";
+}
+
 void printCalculationJson(const Engine& engine, std::ostream& out, const ProjectSummary* project)
 {
     const PriceBase& base = engine.priceBase();
@@ -108,7 +123,8 @@ void printCalculationJson(const Engine& engine, std::ostream& out, const Project
             << ", \"etat\": " << int(v.Etat) << "}";
         first = false;
     }
-    out << "\n],\n\"erreurs\": [";
+    out << "\n],\n\"roadElements\": " << roadElementsJson(engine.roadElements());
+    out << ",\n\"erreurs\": [";
     first = true;
     for (const ScriptFailure& failure : engine.scriptFailures()) {
         out << (first ? "\n" : ",\n") << "{\"passe\": " << jsonString(failure.passName)

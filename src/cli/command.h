@@ -42,5 +42,6 @@ int runScriptCommand(const CommandContext& context);
 int runCalcCommand(const CommandContext& context);
 int runNewCommand(const CommandContext& context);
 int runSetCommand(const CommandContext& context);
+int runRoadCommand(const CommandContext& context);
 
 } // namespace kelvo::cli

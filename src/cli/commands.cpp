@@ -21,6 +21,12 @@ const std::array kCommands{
             "ouvre un projet comme « Ouvrir », saisit les valeurs et les cases dans l'ordre, recalcule et "
             "l'enregistre (projet et base de prix)",
             runSetCommand},
+    Command{"road", "PROJET.am list [--json] | add PROFIL TYPE [--length L] | width ID VALEUR | diameter ID VALEUR | "
+                    "length PROFIL VALEUR | delete-profile PROFIL [--answer yes|no]",
+            "ouvre un projet de voirie comme « Ouvrir » et liste ses éléments, ou dépose un élément du catalogue "
+            "sur un profil, change une largeur, un diamètre, une longueur d'application ou supprime un profil "
+            "comme l'onglet « Voirie », recalcule et l'enregistre",
+            runRoadCommand},
     Command{"script", "FICHIER [--runs N] [--set NOM=VALEUR ...] [--time]",
             "compile un script de calcul, l'exécute N fois sur une table de brouillon (V<n>, S<n>, R<n> "
             "et les noms donnés par --set) et affiche les identificateurs affectés",

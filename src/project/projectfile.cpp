@@ -1,5 +1,7 @@
 #include "projectfile.h"
 
+#include "calc/roadprofiles.h"
+
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/numbers.h"
@@ -224,9 +226,7 @@ std::string projectFileBytes(const ProjectFileContent& content)
                 ini.set("STATUS", "V" + std::to_string(n), std::to_string(body.Etat[n - 1]));
         if (h.TypeProjet == "V")
             for (const RoadElementRow& row : body.voiries)
-                ini.set("VOIRIES", "PROFID" + std::to_string(row.ID),
-                        std::to_string(row.ID) + "|" + row.PROFIL + "|" + row.FAMI + "|" + row.TYPE + "|" +
-                            formatShortest(row.LARG) + "|" + formatShortest(row.LONG) + "|" + row.IMAGE);
+                ini.set("VOIRIES", "PROFID" + std::to_string(row.ID), formatRoadElement(row));
     }
     return utf8ToCp1252(ini.toText());
 }

@@ -18,8 +18,9 @@ BUILD_PACKAGES=(
 )
 # Independent readers used by the tests to check what we write.
 TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils)
-# Developer tools: scripts/screenshot.sh runs the program under Xvfb and captures the screen.
-DEV_PACKAGES=(xvfb xauth imagemagick xdotool)
+# Developer tools: scripts/screenshot.sh runs the program under Xvfb and captures the screen;
+# LibreOffice's spreadsheet recalculates exported workbooks headless (scripts/check-xls.sh).
+DEV_PACKAGES=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui)
 # Benchmark reference: the interpreter's speed is compared with Lua 5.4's on the same machine.
 BENCH_PACKAGES=(lua5.4)
 

@@ -1,6 +1,7 @@
 // Kelvo VRD: one running copy per user, the splash while the main window is built, then the
 // main window and its start form.
 
+#include "excelexportcommands.h"
 #include "processsetup.h"
 #include "projectcommands.h"
 #include "qtuserport.h"
@@ -47,8 +48,10 @@ int main(int argc, char* argv[])
     // New, open, save and properties: the project lifecycle behind the window's commands.
     kelvo::Project project(*engine, port);
     kelvo::ProjectCommands projectCommands(mainForm, project);
+    // "Fichier" > "Export Excel" > "Chiffré" / "Vierge".
+    kelvo::ExcelExportCommands excelExport(mainForm, project, port);
     // Commands of this version's menus that have no work behind them yet say so rather than do
-    // nothing: the update check, the tree details, printing and the spreadsheet export.
+    // nothing: the update check, the tree details and printing.
     auto notAvailable = [&port](const char* what) {
         return [&port, what] {
             port.message(kelvo::Severity::Information,
@@ -61,8 +64,6 @@ int main(int argc, char* argv[])
     };
     for (QAction* print : {mainForm.miImprimerDPGFChiffre, mainForm.miImprimerDPGFVierge, mainForm.miImprimerDescriptif})
         QObject::connect(print, &QAction::triggered, &mainForm, notAvailable("L'impression"));
-    for (QAction* export_ : {mainForm.miExportExcelChiffre, mainForm.miExportExcelVierge})
-        QObject::connect(export_, &QAction::triggered, &mainForm, notAvailable("L'export Excel"));
     splash->CloseAfterPause();
     splash.reset();
 

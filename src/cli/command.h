@@ -43,5 +43,6 @@ int runCalcCommand(const CommandContext& context);
 int runNewCommand(const CommandContext& context);
 int runSetCommand(const CommandContext& context);
 int runRoadCommand(const CommandContext& context);
+int runExportCommand(const CommandContext& context);
 
 } // namespace kelvo::cli

@@ -27,6 +27,10 @@ const std::array kCommands{
             "sur un profil, change une largeur, un diamètre, une longueur d'application ou supprime un profil "
             "comme l'onglet « Voirie », recalcule et l'enregistre",
             runRoadCommand},
+    Command{"export", "PROJET.am --out FICHIER.xls|FICHIER.xlsx [--lot N] [--vierge]",
+            "ouvre un projet (jamais écrit), recalcule et écrit le DPGF du lot N (1 par défaut) dans un classeur "
+            "comme « Export Excel » : chiffré, ou vierge avec --vierge ; .xlsx si le nom finit ainsi, sinon .xls",
+            runExportCommand},
     Command{"script", "FICHIER [--runs N] [--set NOM=VALEUR ...] [--time]",
             "compile un script de calcul, l'exécute N fois sur une table de brouillon (V<n>, S<n>, R<n> "
             "et les noms donnés par --set) et affiche les identificateurs affectés",

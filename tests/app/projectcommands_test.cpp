@@ -42,16 +42,7 @@ protected:
         engine->loadApplicationData();
         form = std::make_unique<TFormMAINFORM>(*engine, port);
         // The header fields as the quantity tabs name them.
-        for (const char* name : {"te_PROJECT", "te_PHASE", "te_PROJECT_V", "te_PHASE_V"}) {
-            if (!form->findChild<QWidget*>(QLatin1String(name))) {
-                auto* field = new QLineEdit(form->pn_ent);
-                field->setObjectName(QLatin1String(name));
-            }
-        }
-        if (!form->findChild<QWidget*>(QStringLiteral("me_COMMENTAIRES"))) {
-            auto* comments = new QPlainTextEdit(form->pn_ent);
-            comments->setObjectName(QStringLiteral("me_COMMENTAIRES"));
-        }
+        test::addHeaderFields(form.get(), form->pn_ent);
         commands = std::make_unique<ProjectCommands>(*form, project);
     }
     ~ProjectCommandsTest() override

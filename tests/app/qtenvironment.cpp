@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -83,6 +85,20 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(2);
     }
     return done();
+}
+
+void addHeaderFields(QWidget* window, QWidget* parent)
+{
+    for (const char* name : {"te_PROJECT", "te_PHASE", "te_PROJECT_V", "te_PHASE_V"}) {
+        if (!window->findChild<QWidget*>(QLatin1String(name))) {
+            auto* field = new QLineEdit(parent);
+            field->setObjectName(QLatin1String(name));
+        }
+    }
+    if (!window->findChild<QWidget*>(QStringLiteral("me_COMMENTAIRES"))) {
+        auto* comments = new QPlainTextEdit(parent);
+        comments->setObjectName(QStringLiteral("me_COMMENTAIRES"));
+    }
 }
 
 } // namespace kelvo::test

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 namespace kelvo::test {
@@ -14,6 +16,10 @@ QString settingsFolder();
 // Runs `act` on the next modal dialogue of type T once it is shown (polls the event loop).
 template <typename T>
 void onNextModal(std::function<void(T*)> act);
+
+// The project header fields the quantity tabs create (te_PROJECT, te_PHASE, te_PROJECT_V,
+// te_PHASE_V, me_COMMENTAIRES), added under `parent` where `window` has none of that name.
+void addHeaderFields(QWidget* window, QWidget* parent);
 
 // Processes events until `done` holds or `timeoutMs` passed; returns `done()`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);

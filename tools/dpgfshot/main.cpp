@@ -1,8 +1,10 @@
 // Opens an example project as "Ouvrir" does, shows the main window on its "Descriptif" tab and
 // saves pictures of it: dpgf.png (lot 1), dpgf-lot2.png (the next lot, with every article
-// listed) and article.png (the article editor on the first article of lot 1).
+// listed), article.png (the article editor on the first article of lot 1) and export-excel.png
+// (the save dialogue of "Fichier" > "Export Excel" > "Chiffré", cancelled).
 // Usage: kelvo_dpgfshot <output folder> [project.am]
 
+#include "app/excelexportcommands.h"
 #include "app/processsetup.h"
 #include "app/projectcommands.h"
 #include "app/tformmainform.h"
@@ -88,5 +90,15 @@ int main(int argc, char* argv[])
         }
     editor.show();
     ok = save(editor, out + QStringLiteral("/article.png")) && ok;
+    editor.close();
+
+    ExcelExportCommands exporter(window, project, port);
+    QTimer::singleShot(500, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            ok = save(*dialog, out + QStringLiteral("/export-excel.png")) && ok;
+            dialog->close();
+        }
+    });
+    window.miExportExcelChiffre->trigger();
     return ok ? 0 : 1;
 }

@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libpugixml-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 # Independent readers used by the tests to check what we write.
 TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils)

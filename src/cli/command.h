@@ -44,5 +44,6 @@ int runNewCommand(const CommandContext& context);
 int runSetCommand(const CommandContext& context);
 int runRoadCommand(const CommandContext& context);
 int runExportCommand(const CommandContext& context);
+int runReportCommand(const CommandContext& context); // builds with Qt only
 
 } // namespace kelvo::cli

@@ -31,6 +31,13 @@ const std::array kCommands{
             "ouvre un projet (jamais écrit), recalcule et écrit le DPGF du lot N (1 par défaut) dans un classeur "
             "comme « Export Excel » : chiffré, ou vierge avec --vierge ; .xlsx si le nom finit ainsi, sinon .xls",
             runExportCommand},
+#ifdef KELVO_HAS_REPORT
+    Command{"report",
+            "PROJET.am [--lot N] [--template DPGF.FR3|DPGF_VIERGE.FR3|DESCRIPTIF.FR3] (--pdf FICHIER | --rtf FICHIER)",
+            "ouvre un projet (jamais écrit), recalcule et imprime le lot N (1 par défaut) avec le modèle "
+            "d'impression (DPGF.FR3 par défaut) dans un fichier PDF ou RTF",
+            runReportCommand},
+#endif
     Command{"script", "FICHIER [--runs N] [--set NOM=VALEUR ...] [--time]",
             "compile un script de calcul, l'exécute N fois sur une table de brouillon (V<n>, S<n>, R<n> "
             "et les noms donnés par --set) et affiche les identificateurs affectés",

@@ -21,6 +21,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <ostream>
 
 namespace kelvo::cli {
@@ -84,6 +85,14 @@ bool parseOptions(const std::vector<std::string>& args, ReportOptions& options, 
     return true;
 }
 
+// Qt's note about a missing runtime folder says nothing to the user of a command line.
+void quietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 // Fonts and painting need a GUI application; without a display it runs offscreen.
 std::unique_ptr<QGuiApplication> guiApplication()
 {
@@ -91,6 +100,7 @@ std::unique_ptr<QGuiApplication> guiApplication()
         return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQtNotes);
     static int argc = 1;
     static char name[] = "kelvovrd-cli";
     static char* argv[] = {name, nullptr};

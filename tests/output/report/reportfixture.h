@@ -25,6 +25,8 @@ public:
         if (!QCoreApplication::instance())
             app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // Before the program's static objects go.
+    void TearDown() override { app_.reset(); }
 
 private:
     std::unique_ptr<QGuiApplication> app_;

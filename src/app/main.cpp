@@ -10,6 +10,7 @@
 #include "tformsplashscreen.h"
 
 #include "calc/engine.h"
+#include "ui/report/tformfrx.h"
 #include "project/project.h"
 
 #include <QAction>
@@ -50,8 +51,13 @@ int main(int argc, char* argv[])
     kelvo::ProjectCommands projectCommands(mainForm, project);
     // "Fichier" > "Export Excel" > "Chiffré" / "Vierge".
     kelvo::ExcelExportCommands excelExport(mainForm, project, port);
+    // The report form: the report lines of the current lot, the templates and the preview.
+    kelvo::TFormFRX formFRX(project, port, &mainForm);
+    QObject::connect(mainForm.miImprimerDPGFChiffre, &QAction::triggered, &formFRX, &kelvo::TFormFRX::mmImprimerClick);
+    QObject::connect(mainForm.miImprimerDPGFVierge, &QAction::triggered, &formFRX, &kelvo::TFormFRX::Vierge1Click);
+    QObject::connect(mainForm.miImprimerDescriptif, &QAction::triggered, &formFRX, &kelvo::TFormFRX::Descriptif1Click);
     // Commands of this version's menus that have no work behind them yet say so rather than do
-    // nothing: the update check, the tree details and printing.
+    // nothing: the update check and the tree details.
     auto notAvailable = [&port](const char* what) {
         return [&port, what] {
             port.message(kelvo::Severity::Information,
@@ -62,8 +68,6 @@ int main(int argc, char* argv[])
     mainForm.Hooks.ShowTreeForm = [detail = notAvailable("La saisie détaillée des arbres")](const std::string&) {
         detail();
     };
-    for (QAction* print : {mainForm.miImprimerDPGFChiffre, mainForm.miImprimerDPGFVierge, mainForm.miImprimerDescriptif})
-        QObject::connect(print, &QAction::triggered, &mainForm, notAvailable("L'impression"));
     splash->CloseAfterPause();
     splash.reset();
 

@@ -81,11 +81,10 @@ int runExportCommand(const CommandContext& context)
     if (!loadApplication(engine, context.err))
         return kExitFailure;
     Project project(engine, port);
-    if (!project.openFile(options.project))
+    const std::optional<ReportLines> opened = openedLotReportLines(engine, project, options.project, options.lot);
+    if (!opened)
         return kExitFailure;
-    engine.fullRecalculation();
-    engine.selectLot(options.lot);
-    const ReportLines lines = LoadReportLines(engine.priceBase(), project.texts().Nom, project.texts().Phase);
+    const ReportLines& lines = *opened;
     std::string error;
     if (!ExportDPGFToExcel(lines.lot1, options.out, project.texts().Nom, project.texts().Phase, options.vierge,
                            error)) {

@@ -131,6 +131,15 @@ bool loadApplication(Engine& engine, std::ostream& err)
     return true;
 }
 
+std::optional<ReportLines> openedLotReportLines(Engine& engine, Project& project, const std::string& path, int lot)
+{
+    if (!project.openFile(path))
+        return std::nullopt;
+    engine.fullRecalculation();
+    engine.selectLot(lot);
+    return LoadReportLines(engine.priceBase(), project.texts().Nom, project.texts().Phase);
+}
+
 int typeCalculateAndSave(Engine& engine, Project& project, const std::vector<TypedInput>& inputs, std::ostream& out,
                          std::ostream& err)
 {

@@ -3,6 +3,8 @@
 // input ev_<n>, "n=0|1" onto the check box cv_<n>), typed in the order given, the answer given
 // to every question, and the engine started on the application folder.
 
+#include "calc/reportlines.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -48,6 +50,10 @@ void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs);
 // Reads the application folder's data into the engine; false (with the message on `err`) when
 // the calculation model could not be read.
 bool loadApplication(Engine& engine, std::ostream& err);
+
+// The report lines of lot `lot` of a project opened as "Ouvrir" opens it (files only read), after
+// the full recalculation. nullopt when the project could not be opened (the port said why).
+std::optional<ReportLines> openedLotReportLines(Engine& engine, Project& project, const std::string& path, int lot);
 
 // The end of "new" and "set" on the open project: the inputs typed in order, the full
 // recalculation, then the save (nothing written when a script failed). The exit code.

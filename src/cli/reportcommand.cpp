@@ -120,11 +120,10 @@ int runReportCommand(const CommandContext& context)
     if (!loadApplication(engine, context.err))
         return kExitFailure;
     Project project(engine, port);
-    if (!project.openFile(options.project))
+    const std::optional<ReportLines> opened = openedLotReportLines(engine, project, options.project, options.lot);
+    if (!opened)
         return kExitFailure;
-    engine.fullRecalculation();
-    engine.selectLot(options.lot);
-    const ReportLines lines = LoadReportLines(engine.priceBase(), project.texts().Nom, project.texts().Phase);
+    const ReportLines& lines = *opened;
     try {
         const report::PreparedReport prepared =
             report::prepareTemplate(engine.global().RepAppli, options.templateName, lines);

@@ -8,16 +8,18 @@
 #   setup.sh --bench       also Lua 5.4, the reference bench/script/compare_lua.sh times
 set -euo pipefail
 
-# Build and runtime libraries.
+# Build and runtime libraries. libssl-dev: Ed25519 signatures of the update description
+# (OpenSSL's libcrypto, which Qt's TLS backend already loads for HTTPS).
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libpugixml-dev libxlsxwriter-dev
+  libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
 )
-# Independent readers used by the tests to check what we write.
-TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils)
+# Independent readers used by the tests to check what we write; openssl runs tools/sign-update.
+TEST_PACKAGES=(libxml2-utils python3 python3-xlrd poppler-utils openssl)
 # Developer tools: scripts/screenshot.sh runs the program under Xvfb and captures the screen;
 # LibreOffice's spreadsheet recalculates exported workbooks headless (scripts/check-xls.sh).
 DEV_PACKAGES=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui)

@@ -8,6 +8,7 @@
 #include "singleinstanceguard.h"
 #include "tformmainform.h"
 #include "tformsplashscreen.h"
+#include "updatecommand.h"
 
 #include "calc/engine.h"
 #include "ui/report/tformfrx.h"
@@ -57,14 +58,14 @@ int main(int argc, char* argv[])
     QObject::connect(mainForm.miImprimerDPGFVierge, &QAction::triggered, &formFRX, &kelvo::TFormFRX::Vierge1Click);
     QObject::connect(mainForm.miImprimerDescriptif, &QAction::triggered, &formFRX, &kelvo::TFormFRX::Descriptif1Click);
     // Commands of this version's menus that have no work behind them yet say so rather than do
-    // nothing: the update check and the tree details.
+    // nothing: the tree details.
     auto notAvailable = [&port](const char* what) {
         return [&port, what] {
             port.message(kelvo::Severity::Information,
                          std::string(what) + " n'est pas disponible dans cette version de Kelvo VRD.");
         };
     };
-    mainForm.Hooks.CheckForUpdates = notAvailable("La recherche des mises à jour");
+    kelvo::connectUpdateCommand(mainForm, kelvo::programUpdateEnvironment());
     mainForm.Hooks.ShowTreeForm = [detail = notAvailable("La saisie détaillée des arbres")](const std::string&) {
         detail();
     };

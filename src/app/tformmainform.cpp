@@ -593,9 +593,15 @@ void TFormMAINFORM::closeWhenSaveEnds()
     closeAfterSave_->start();
 }
 
+void TFormMAINFORM::CloseWithoutQuestions()
+{
+    closeWithoutQuestions_ = true;
+    close();
+}
+
 void TFormMAINFORM::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    if (!closeWithoutQuestions_ && !FormCloseQuery()) {
         event->ignore();
         return;
     }

@@ -171,6 +171,9 @@ public:
     void miAProposClick();
     // The closing dialogue; true when the window may close.
     bool FormCloseQuery();
+    // Closes the window without the closing dialogue (its questions were already answered,
+    // e.g. before an update's installer started); the program ends.
+    void CloseWithoutQuestions();
     // First display: refuses a file argument, else shows the start form and carries out its choice.
     void FirstDisplay();
 
@@ -229,6 +232,7 @@ private:
     QPixmap background_;
     QTimer* closeAfterSave_ = nullptr;
     bool firstDisplayQueued_ = false;
+    bool closeWithoutQuestions_ = false;
 };
 
 } // namespace kelvo

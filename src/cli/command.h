@@ -45,5 +45,8 @@ int runSetCommand(const CommandContext& context);
 int runRoadCommand(const CommandContext& context);
 int runExportCommand(const CommandContext& context);
 int runReportCommand(const CommandContext& context); // builds with Qt only
+#ifdef KELVO_CLI_UPDATE
+int runUpdateCommand(const CommandContext& context);
+#endif
 
 } // namespace kelvo::cli

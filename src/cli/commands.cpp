@@ -42,6 +42,13 @@ const std::array kCommands{
             "compile un script de calcul, l'exécute N fois sur une table de brouillon (V<n>, S<n>, R<n> "
             "et les noms donnés par --set) et affiche les identificateurs affectés",
             runScriptCommand},
+#ifdef KELVO_CLI_UPDATE
+    Command{"update", "[--address URL] [--key CLE.pem]",
+            "recherche une mise à jour comme « Mise à jour » (description signée comprise) et affiche la version "
+            "actuelle et la dernière version disponible ; code de sortie 0 à jour, 10 mise à jour annoncée, 1 échec ; "
+            "n'installe rien",
+            runUpdateCommand},
+#endif
 };
 
 } // namespace

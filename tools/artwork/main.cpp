@@ -1,5 +1,5 @@
 // Draws the pictures of the application shell: the splash artwork, the product logo, the
-// about-box logo, the header logos of the two project kinds and the start-form buttons
+// update form's banner, the about-box logo, the header logos of the two project kinds and the start-form buttons
 // (normal and hover). Usage: kelvo_artwork <data folder>   (writes under <data folder>/images/)
 
 #include <QDir>
@@ -335,6 +335,31 @@ void updateIcon(QPainter& p, const QRectF& r)
     p.restore();
 }
 
+// The banner across the top of the update form: the product's dark band with its mark and
+// name, "Mise à jour" and the update arrows.
+QImage updateBanner()
+{
+    QImage image(525, 121, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 0, 121);
+    band.setColorAt(0, kSlateLight);
+    band.setColorAt(1, kSlate);
+    p.fillRect(image.rect(), band);
+    p.fillRect(QRect(0, 117, 525, 4), kLime);
+    drawMark(p, QRectF(22, 24, 64, 64));
+    drawWordmark(p, 102, 62, 34, 260, Qt::white);
+    p.setFont(font(15));
+    p.setPen(QColor(205, 220, 230));
+    p.drawText(QPointF(104, 88), QStringLiteral("Mise à jour du logiciel"));
+    // The update arrows on a light disc at the right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(QRectF(414, 14, 92, 92));
+    updateIcon(p, QRectF(420, 20, 80, 80));
+    return image;
+}
+
 // The splash: a dark band with the product name, the place of the running progress line
 // (32,102), the word "Version" left of the version label (99,142) and the operation text
 // (33,170); under it a street cross-section: roadway, kerbs, pavements, verges, trees, a
@@ -460,6 +485,7 @@ int main(int argc, char* argv[])
 
     bool ok = save(splash(), images + QStringLiteral("splash.png"));
     ok = save(productLogo(), images + QStringLiteral("logo.png")) && ok;
+    ok = save(updateBanner(), images + QStringLiteral("bandeau_maj.png")) && ok;
     ok = save(aboutLogo(), images + QStringLiteral("logo_about.png")) && ok;
     ok = save(headerLogo(QStringLiteral("Voirie")), images + QStringLiteral("logoKelvoCompletVoirie.png")) && ok;
     ok = save(headerLogo(QStringLiteral("Bâtiment")), images + QStringLiteral("logoKelvoCompletBatiment.png")) && ok;

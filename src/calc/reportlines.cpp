@@ -40,6 +40,7 @@ ReportLines LoadReportLines(const PriceBase& base, std::string_view titre, std::
             shown[static_cast<std::size_t>(article.PARENT)] = 1;
     }
 
+    result.lot1.reserve(static_cast<std::size_t>(count) + PriceBase::kChapters);
     std::string previousChapter;
     bool first = true;
     for (int i = 1; i <= count; ++i) {
@@ -80,8 +81,10 @@ ReportLines LoadReportLines(const PriceBase& base, std::string_view titre, std::
         row.article = i;
         result.lot1.push_back(std::move(row));
     }
-    std::stable_sort(result.lot1.begin(), result.lot1.end(),
-                     [](const ReportLine& a, const ReportLine& b) { return a.ID < b.ID; });
+    // The article table is kept in ID order, so this only sorts a table that was not.
+    auto byId = [](const ReportLine& a, const ReportLine& b) { return a.ID < b.ID; };
+    if (!std::is_sorted(result.lot1.begin(), result.lot1.end(), byId))
+        std::stable_sort(result.lot1.begin(), result.lot1.end(), byId);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "output/report/printreport.h"
 #include "output/report/reportdata.h"
 #include "output/report/reportengine.h"
+#include "output/report/reportsheet.h"
 #include "output/report/reporttemplate.h"
 
 #include "base/error.h"
@@ -24,6 +25,7 @@ TFormFRX::TFormFRX(Project& project, UserPort& port, QWidget* window)
 {
     setObjectName(QStringLiteral("FormFRX"));
     ShowPreview = [](TReportPreview& preview) { preview.exec(); };
+    WriteSpreadsheet = report::writeReportSpreadsheet;
 }
 
 void TFormFRX::LoadReportLines()

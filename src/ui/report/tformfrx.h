@@ -42,7 +42,7 @@ public:
 
     // How a preview is shown (modal by default); tests replace it.
     std::function<void(TReportPreview&)> ShowPreview;
-    // The spreadsheet export offered by the preview, when a writer is available.
+    // The spreadsheet export offered by the preview (the report's pages as one worksheet).
     std::function<void(const report::PreparedReport&, const std::string& path)> WriteSpreadsheet;
 
 private:

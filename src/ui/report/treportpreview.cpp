@@ -7,6 +7,7 @@
 #include "base/userport.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,9 @@ public:
 
     void show(const report::PreparedPage* page, double pixelsPerMm, const QRectF& highlight)
     {
+        if (page == page_ && pixelsPerMm == pixelsPerMm_ && highlight == highlight_ && !image_.isNull())
+            return;
+        page_ = page;
         image_ = page ? report::renderPage(*page, pixelsPerMm) : QImage();
         pixelsPerMm_ = pixelsPerMm;
         highlight_ = highlight;
@@ -58,6 +62,7 @@ protected:
 
 private:
     static constexpr int kBorder = 12;
+    const report::PreparedPage* page_ = nullptr;
     QImage image_;
     double pixelsPerMm_ = 1;
     QRectF highlight_;
@@ -180,6 +185,7 @@ TReportPreview::TReportPreview(report::PreparedReport prepared, UserPort& port,
     });
     connect(tvSommaire, &QTreeWidget::itemClicked, tvSommaire, &QTreeWidget::itemActivated);
 
+    scroll_->viewport()->installEventFilter(this);
     buildOutline();
     refresh();
 }
@@ -252,11 +258,11 @@ void TReportPreview::zoomChosen(int index)
         setZoom(Zoom::Percent, percents[index]);
 }
 
-void TReportPreview::resizeEvent(QResizeEvent* event)
+bool TReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (zoom_ != Zoom::Percent)
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoom_ != Zoom::Percent)
         refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TReportPreview::findNext(const QString& text)
@@ -322,7 +328,7 @@ void TReportPreview::exportAs(ExportFormat format)
     static const Kind kinds[] = {
         {"Exporter en PDF", "Document PDF (*.pdf)|*.pdf", "pdf"},
         {"Exporter en RTF", "Document RTF (*.rtf)|*.rtf", "rtf"},
-        {"Exporter vers Excel", "Classeur Excel (*.xls)|*.xls", "xls"},
+        {"Exporter vers Excel", "Classeur Excel (*.xls)|*.xls|Classeur Excel 2007-365 (*.xlsx)|*.xlsx", "xls"},
     };
     const Kind& kind = kinds[static_cast<int>(format)];
     const std::optional<std::string> path = port_.chooseSaveFile(kind.title, kind.filter, kind.suffix, "");
@@ -384,6 +390,7 @@ void TReportPreview::pageSetup()
     }
     foundPage_ = foundItem_ = -1;
     highlight_ = {};
+    pageView_->show(nullptr, 1, {}); // the old pages are gone
     buildOutline();
     refresh();
 }

@@ -72,7 +72,8 @@ public:
     QToolButton* tbExporter = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The page view follows the size of its viewport in the two fitting zooms.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildOutline();

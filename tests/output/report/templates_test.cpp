@@ -10,6 +10,7 @@
 #include "output/report/reportengine.h"
 #include "output/report/reportpainter.h"
 #include "output/report/reporttemplate.h"
+#include "output/report/reportsheet.h"
 #include "output/report/rtfwriter.h"
 
 #include "base/error.h"
@@ -279,4 +280,42 @@ TEST(ReportFiles, PdfAndRtfOfThePricedDpgf)
                              "Qté", "Prix Unitaire", "m²", "10.25", "Total Chapitre : ,20.5", "Montant Total LOT : ,20.5",
                              "Page 1 / 1"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+TEST(ReportFiles, SpreadsheetOfThePricedDpgfReadsBackWithXlrd)
+{
+    ReportLines lines;
+    addChapter(lines, "01", "Terrassements généraux", {article("0101", 2, 10.25, "m²"), article("0101A", 3, 1000)}, 3020.5);
+    lines.lotTotal = 3020.5;
+    lines.Vars = {"Projet", "Phase", "Lot"};
+    const PreparedReport report = prepareTemplate(kData, kPricedDpgfTemplate, lines);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("dpgf.xls").toStdString();
+    writeReportSpreadsheet(report, path);
+    EXPECT_THROW(writeReportSpreadsheet(report, dir.filePath("absent/dpgf.xls").toStdString()), Error);
+
+    // The system's Python, where python3-xlrd is installed, before any other on the path.
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QProcess read;
+    read.start(python, {QStringLiteral("-c"),
+                        QStringLiteral("import sys, xlrd\n"
+                                       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                       "for r in range(s.nrows):\n"
+                                       "    print('|'.join(str(s.cell_value(r, c)) for c in range(s.ncols)).rstrip('|'))\n"),
+                        QString::fromStdString(path)});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    if (read.exitCode() != 0 && read.readAllStandardError().contains("No module named"))
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    const std::string rows = read.readAllStandardOutput().toStdString();
+    // One row per band, one column per left edge of the texts (the chapter total's amount starts
+    // left of the unit price column, so it has a column of its own).
+    for (const char* row : {"Projet Phase Décomposition du Prix global et forfaitaire\n",
+                            "01||Terrassements généraux|Qté|Unité||Prix Unitaire|Total HT\n",
+                            "0101|Article 0101||2|m²||10.25|20.50\n", "           A|Article 0101A||3|u||1 000.00|3000.00\n",
+                            "Total Chapitre : |||||3 020.50\n", "Montant Total LOT : |||||3 020.50\n", "Page 1 / 1"})
+        EXPECT_NE(rows.find(row), std::string::npos) << row << "\n" << rows;
 }

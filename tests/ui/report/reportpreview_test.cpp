@@ -123,10 +123,12 @@ TEST_F(ReportForm, ExportWritesTheChosenFileOrSaysWhyNot)
     const std::string pdf = dir.filePath(QStringLiteral("dpgf.pdf")).toStdString();
     const std::string rtf = dir.filePath(QStringLiteral("dpgf.rtf")).toStdString();
     const std::string nowhere = dir.filePath(QStringLiteral("absent/dpgf.pdf")).toStdString();
-    port.files = {pdf, rtf, nowhere, std::nullopt};
+    const std::string xls = dir.filePath(QStringLiteral("dpgf.xls")).toStdString();
+    port.files = {pdf, rtf, xls, nowhere, std::nullopt};
     onPreview([&](TReportPreview& preview) {
         preview.exportAs(TReportPreview::ExportFormat::Pdf);
         preview.exportAs(TReportPreview::ExportFormat::Rtf);
+        preview.exportAs(TReportPreview::ExportFormat::Spreadsheet);
         const std::size_t before = port.shown.size();
         preview.exportAs(TReportPreview::ExportFormat::Pdf); // a folder that does not exist
         ASSERT_EQ(port.shown.size(), before + 1);
@@ -142,8 +144,11 @@ TEST_F(ReportForm, ExportWritesTheChosenFileOrSaysWhyNot)
     EXPECT_TRUE(pdfFile.read(5) == "%PDF-");
     ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(rtfFile.read(6) == "{\\rtf1");
+    QFile xlsFile(QString::fromStdString(xls));
+    ASSERT_TRUE(xlsFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xlsFile.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4)); // a compound document
     EXPECT_FALSE(std::filesystem::exists(nowhere));
-    ASSERT_EQ(port.dialogs.size(), 4u);
+    ASSERT_EQ(port.dialogs.size(), 5u);
     EXPECT_EQ(port.dialogs[0].title, "Exporter en PDF");
     EXPECT_EQ(port.dialogs[1].filter, "Document RTF (*.rtf)|*.rtf");
 }

@@ -593,6 +593,17 @@ private:
     // remainder, moved up by `cut`. Text lines move whole.
     Rendered split(Rendered& r, double cut)
     {
+        // Cut at the top of the first text line that does not fit, so that the lines moving to
+        // the next page start at the top of their part.
+        for (const PreparedItem& item : r.items)
+            if (const auto* text = std::get_if<PreparedText>(&item)) {
+                const FontMeasure& m = measure(text->font);
+                for (const TextLine& line : text->lines) {
+                    const double top = line.baseline - m.ascent();
+                    if (top + m.lineHeight() > cut + kEpsilon && top > kEpsilon)
+                        cut = std::min(cut, top);
+                }
+            }
         Rendered rest;
         rest.visible = true;
         rest.kind = r.kind;

@@ -5,6 +5,7 @@
 
 #include "output/report/reportdata.h"
 #include "output/report/reportengine.h"
+#include "output/report/reportfonts.h"
 #include "output/report/reporttemplate.h"
 
 #include "base/error.h"
@@ -254,6 +255,9 @@ TEST(ReportEngine, AStretchedBandAllowedToSplitContinuesOnTheNextPage)
         description += "mot" + std::to_string(i) + (i % 40 == 0 ? "\n" : " ");
     lines.lot1[1].DESCRIPTION = description;
     const std::string xml = wrapReport(R"(
+<band kind="pageHeader" height="7">
+  <text left="0" top="0" width="100" height="7"><content>En-tête</content></text>
+</band>
 <band kind="masterData" height="5" dataset="lot1">
   <script>Visible := not lot1_H1;</script>
   <text left="0" top="0" width="40" height="5"><content>[lot1.ID]</content></text>
@@ -276,12 +280,18 @@ TEST(ReportEngine, AStretchedBandAllowedToSplitContinuesOnTheNextPage)
     for (int i = 1; i <= 900; ++i)
         EXPECT_EQ(words[static_cast<std::size_t>(i - 1)], "mot" + std::to_string(i));
     EXPECT_TRUE(pageHas(report.pages.back(), "01002"));
-    // Nothing drawn below the page's bottom margin.
+    // Nothing drawn below the page's bottom margin, and no line of the continued text above the
+    // place its part took on the next page.
     for (const PreparedPage& page : report.pages)
         for (const PreparedItem& item : page.items)
-            if (const auto* t = std::get_if<PreparedText>(&item))
-                for (const TextLine& line : t->lines)
+            if (const auto* t = std::get_if<PreparedText>(&item)) {
+                const FontMeasure m(t->font);
+                const PreparedRegion& region = page.regions[static_cast<std::size_t>(t->region)];
+                for (const TextLine& line : t->lines) {
                     EXPECT_LE(line.baseline, 287.0);
+                    EXPECT_GE(line.baseline - m.ascent(), region.top - 1e-6) << line.text.toStdString();
+                }
+            }
 }
 
 TEST(ReportEngine, FindTextGoesFromPageToPage)

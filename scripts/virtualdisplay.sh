@@ -1,4 +1,4 @@
-# Sourced by the picture scripts (screenshot.sh, tabshots.sh, dpgf-screenshot.sh): a virtual X server for the
+# Sourced by the picture scripts (screenshot.sh, tabshots.sh, dpgf-screenshot.sh, road-screenshot.sh): a virtual X server for the
 # program, with private settings and runtime folders; stopped, with the program started as
 # $app if any, when the script exits.
 #   source "$root/scripts/virtualdisplay.sh"; start_virtual_display 1400x900

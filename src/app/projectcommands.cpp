@@ -150,8 +150,7 @@ void ProjectCommands::projectShown()
     window_.pc->setCurrentWidget(road ? window_.Ts1V : window_.TS1);
     window_.pnl_estimation->show();
     // Identifiers of road elements continue from the last one read; a new project keeps counting.
-    if (const std::optional<int> last = project_.lastRoadElementIdRead())
-        window_.DernierIdVoirie = *last;
+    window_.RoadProjectLoaded(project_.lastRoadElementIdRead());
 }
 
 void ProjectCommands::stateChanged()

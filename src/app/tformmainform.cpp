@@ -1,5 +1,8 @@
 #include "tformmainform.h"
 
+#include "calc/roadschema.h"
+#include "ui/roads/troadtab.h"
+
 #include "processsetup.h"
 #include "startup.h"
 #include "tformabout.h"
@@ -78,7 +81,7 @@ TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
     observers_.add(this);
     engine_.setObserver(&observers_);
     setObjectName(QStringLiteral("FormMAINFORM"));
-    DernierIdVoirie = 0;
+    roads_ = std::make_unique<RoadProfiles>(engine_, port_);
     ChargementEnCours = false;
     PremierAffichage = true;
 
@@ -112,10 +115,41 @@ TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
     SetPagesVisible(false);
     pnl_estimation->hide();
 
+    Hooks.LayOutRoadSchema = [this] {
+        if (TRoadTab* tab = RoadTab())
+            tab->ShowRoadProject();
+    };
+
     restorePlacement();
 }
 
-TFormMAINFORM::~TFormMAINFORM() { engine_.setObserver(nullptr); }
+TFormMAINFORM::~TFormMAINFORM()
+{
+    // The road tab's widgets go before the profiles and schema they forward to.
+    delete roadTab_;
+    roadTab_ = nullptr;
+    engine_.setObserver(nullptr);
+}
+
+TRoadTab* TFormMAINFORM::RoadTab()
+{
+    if (!roadTab_) {
+        roadSchema_ = std::make_unique<RoadSchema>(*roads_, engine_.elementCatalogue(), port_);
+        roadSchema_->profilesLoaded();
+        roadTab_ = new TRoadTab(*roads_, *roadSchema_, fromStd(global_.RepAppli), Ts1V);
+        auto* layout = new QVBoxLayout(Ts1V);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(roadTab_);
+    }
+    return roadTab_;
+}
+
+void TFormMAINFORM::RoadProjectLoaded(std::optional<int> lastIdRead)
+{
+    roads_->projectLoaded(lastIdRead);
+    if (roadTab_)
+        roadTab_->mirror();
+}
 
 void TFormMAINFORM::createInputTabs()
 {

@@ -51,6 +51,7 @@
 #include "base/tglobal.h"
 #include "base/userport.h"
 #include "calc/engine.h"
+#include "calc/roadprofiles.h"
 #include "engineobservers.h"
 
 #include <QMainWindow>
@@ -58,6 +59,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,8 @@ namespace kelvo {
 class TInputTabs;
 struct InputDescription;
 class TDpgfView;
+class RoadSchema;
+class TRoadTab;
 
 struct TMainFormHooks {
     // The full recalculation: sums and links passes, totals, then the DPGF refresh.
@@ -93,7 +97,8 @@ struct TMainFormHooks {
     std::function<void()> CheckForUpdates;
     // Developer mode was shown or confirmed: FORMULE_COEF column, variable hints, lock icons.
     std::function<void(bool on)> DeveloperModeChanged;
-    // Road project: lay out the schema panels and redraw them from the profiles.
+    // Road project: lay out the schema panels and redraw them from the profiles. Empty at
+    // creation: the "Voirie" tab's ShowRoadProject().
     std::function<void()> LayOutRoadSchema;
     // The green-cell locking of the input tabs, after the start form's choice. Empty: the
     // tabs' VerrouillageCasesVertes.
@@ -150,10 +155,18 @@ public:
     const QPixmap& BackgroundPicture() const { return background_; }
 
     // Window state (see the creation steps): the start form is still to be shown; a project
-    // file is being read; last road-element identifier given.
+    // file is being read.
     bool PremierAffichage = true;
     bool ChargementEnCours = false;
-    int DernierIdVoirie = 0;
+
+    // The road profiles (DernierIdVoirie, the profile tabs, v_LONG) of the open project.
+    RoadProfiles& Roads() { return *roads_; }
+    // The content of the "Voirie" tab, made at its first use (the element catalogue has been
+    // read by then).
+    TRoadTab* RoadTab();
+    // A new or opened project's road elements are in the engine: the profiles and the schema
+    // follow (`lastIdRead`: the identifier of the element read last, when any).
+    void RoadProjectLoaded(std::optional<int> lastIdRead);
 
     // Handlers.
     void Timer1Timer();
@@ -233,6 +246,9 @@ private:
     QTimer* closeAfterSave_ = nullptr;
     bool firstDisplayQueued_ = false;
     bool closeWithoutQuestions_ = false;
+    std::unique_ptr<RoadProfiles> roads_;
+    std::unique_ptr<RoadSchema> roadSchema_;
+    TRoadTab* roadTab_ = nullptr;
 };
 
 } // namespace kelvo

@@ -34,7 +34,13 @@ bool startsWith(std::string_view text, std::string_view prefix)
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && toLowerAscii(a) == toLowerAscii(b);
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 // The first `count` characters of UTF-8 text.
@@ -761,7 +767,8 @@ bool RoadSchema::acceptsDrop(std::string_view itemName, std::string_view slotNam
 // AjouteElementVoirie: the element's row, posted.
 bool RoadSchema::addElement(TPropImg& p, SchemaSlot& s)
 {
-    p.Famille = FamilleCourante_.empty() ? std::string("Voirie") : FamilleCourante_;
+    // The element's own family: the palette shown (FamilleCourante) is always the family of the
+    // item dragged from it, and the row must never take another one.
     NewRoadElement values;
     values.FAMI = p.Famille;
     values.TYPE = p.TypeElem;

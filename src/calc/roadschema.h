@@ -119,7 +119,7 @@ struct SchemaMetrics {
     static constexpr int kPixelsPerMetre = 50;
     static constexpr int kInputWidth = 30;
     static constexpr int kInputHeight = 21;
-    static constexpr int kUnitWidth = 8;
+    static constexpr int kUnitWidth = 12;
     static constexpr int kUnitHeight = 13;
     static constexpr int kLabelHeight = 13;
     static constexpr int kChoiceWidth = 50;
@@ -180,7 +180,7 @@ public:
     // ---- Slots -------------------------------------------------------------------------------
 
     // Every slot, in creation order (imgDst1 and ImgDistReseau1 first).
-    const std::vector<SchemaSlot>& slots() const { return slots_; }
+    const std::vector<SchemaSlot>& schemaSlots() const { return slots_; }
     const SchemaSlot* slot(std::string_view name) const;
     const ListePropImg& properties() const { return ListePropImg_; }
     // The first empty slot of a row in creation order (the one drops land on).

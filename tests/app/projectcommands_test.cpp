@@ -164,12 +164,13 @@ TEST_F(ProjectCommandsTest, RoadElementIdentifiersContinueFromTheOpenedProject)
     std::ofstream(path) << "[HEAD]\nTYPPROJ=V\nDPGF=" << kBase
                         << "\n[VOIRIES]\nPROFID1=1|PROFIL1|Voirie|V60|3|10|imgDst1\n"
                            "PROFID7=7|PROFIL2|Voirie|V61|2|10|imgDst2\n";
-    form->DernierIdVoirie = 3;
+    form->Roads().projectLoaded(3); // the counter stands at 3
     port.files.push_back(kBase);
     form->miProjetVoirie->trigger();
-    EXPECT_EQ(form->DernierIdVoirie, 3); // a new project keeps counting
+    EXPECT_EQ(form->Roads().lastId(), 3); // a new project keeps counting
     ASSERT_TRUE(project.openFile(path));
-    EXPECT_EQ(form->DernierIdVoirie, 7);
+    EXPECT_EQ(form->Roads().lastId(), 7);
+    EXPECT_TRUE(form->Roads().tabShown(2));
     EXPECT_EQ(engine->roadElements().size(), 2u);
 }
 

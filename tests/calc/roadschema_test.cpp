@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> slotNames(const RoadSchema& schema)
 {
     std::vector<std::string> names;
-    for (const SchemaSlot& slot : schema.slots())
+    for (const SchemaSlot& slot : schema.schemaSlots())
         names.push_back(slot.name);
     return names;
 }
@@ -100,7 +100,7 @@ TEST(RoadSchemaLayout, SurfacesAreFiftyPixelsPerMetreSideBySide)
     }
     // The width input is centred under a wide picture, its unit label beside it.
     const SchemaSlot& wide = s.slotOf(b);
-    EXPECT_EQ(wide.input.left, 116 + (600 - 43) / 2);
+    EXPECT_EQ(wide.input.left, 116 + (600 - (30 + SchemaMetrics::kUnitWidth + 5)) / 2);
     EXPECT_EQ(wide.unit.left, wide.input.left + 35);
     EXPECT_EQ(wide.unit.top, 77 + 4);
     EXPECT_EQ(wide.inputText, "12");
@@ -309,6 +309,11 @@ TEST(RoadSchemaDrops, AWaterNetworkOffersItsKindsDiameters)
     EXPECT_EQ(s.slotOf(id).pictureType, "V1213");
     EXPECT_FALSE(s.schema->diameterChosen(slot.n, "999"));
     EXPECT_EQ(s.profiles->row(id)->LARG, 200);
+    // The row takes the element's own family whatever palette is shown.
+    s.schema->chooseFamily("Voirie");
+    ASSERT_TRUE(s.schema->drop("ComposantV2380", s.schema->emptySlot(SlotRow::Bottom)->name));
+    EXPECT_EQ(s.profiles->row(s.profiles->lastId())->FAMI, "Reseau");
+    EXPECT_EQ(s.engine.data().variables[2380].Valeur, 120);
 }
 
 TEST(RoadSchemaWidths, TypedWidthsAreCheckedAgainstTheirForms)

@@ -6,43 +6,19 @@
 
 #include "app/excelexportcommands.h"
 #include "app/processsetup.h"
-#include "app/projectcommands.h"
-#include "app/tformmainform.h"
+#include "shots/shotsession.h"
 
-#include "base/userport.h"
-#include "calc/engine.h"
-#include "project/project.h"
 #include "ui/dpgf/tdpgfview.h"
 #include "ui/dpgf/tformgarticle.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
-#include <cstdio>
-
 using namespace kelvo;
-
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget& widget, const QString& file)
-{
-    settle();
-    const bool saved = widget.grab().save(file);
-    std::printf("%s %s\n", saved ? "écrit :" : "échec :", qPrintable(file));
-    return saved;
-}
-
-} // namespace
+using kelvo::shots::save;
 
 int main(int argc, char* argv[])
 {
@@ -54,26 +30,17 @@ int main(int argc, char* argv[])
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    const std::string data = KELVO_SOURCE_DIR "/data/";
-    const std::string projectFile = argc > 2 ? argv[2] : data + "exemples/Lotissement Les Tilleuls.am";
+    const std::string projectFile = argc > 2 ? argv[2] : shots::kData + "exemples/Lotissement Les Tilleuls.am";
 
-    ScriptedUserPort port;
-    Engine engine(port, {data, " ", {}});
-    TFormMAINFORM window(engine, port);
-    window.PremierAffichage = false; // no start form
-    engine.loadApplicationData();
-    Project project(engine, port);
-    ProjectCommands commands(window, project);
-    window.resize(1400, 900);
-    window.show();
-    settle();
-    if (!project.openFile(projectFile)) {
-        for (const std::string& text : port.texts())
-            std::fprintf(stderr, "%s\n", text.c_str());
+    shots::ShotSession session(1400, 900);
+    if (!session.open(projectFile))
         return 1;
-    }
+    Engine& engine = session.engine;
+    ScriptedUserPort& port = session.port;
+    TFormMAINFORM& window = session.window;
+    Project& project = session.project;
     window.pc->setCurrentWidget(window.TS9);
-    settle();
+    shots::settle();
     bool ok = save(window, out + QStringLiteral("/dpgf.png"));
 
     window.dpgfView->BLOTNEXTClick();

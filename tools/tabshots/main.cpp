@@ -20,6 +20,7 @@
 #include <QTabWidget>
 
 #include <cstdio>
+#include <optional>
 #include <exception>
 
 using namespace kelvo;
@@ -130,6 +131,11 @@ int main(int argc, char* argv[])
         window.ApplyDeveloperMode();
         window.ShowProjectKindHeader(header.TypeProjet);
         tabs->VerrouillageCasesVertes();
+        if (road) {
+            // The profiles and the schema of the "Voirie" tab, as an opening shows them.
+            window.RoadProjectLoaded(body.voiries.empty() ? std::nullopt : std::optional<int>(body.DernierIdVoirie));
+            window.Hooks.LayOutRoadSchema();
+        }
         window.show();
         settle(300);
         for (int i = 0; i < window.pc->count(); ++i) {

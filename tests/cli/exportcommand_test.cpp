@@ -55,6 +55,35 @@ TEST_F(ExportCommand, WorkbookTotalsEqualTheCalculation)
     }
 }
 
+TEST_F(ExportCommand, LibreOfficeRecalculatesTheCalculationsTotals)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice is not installed (bash scripts/setup.sh --dev)";
+    const Outcome calc = run("calc " + kProject + " --json");
+    ASSERT_EQ(calc.exitCode, 0) << calc.err;
+    const Json lot1 = JsonReader::parse(calc.out)["lots"][0];
+    // What scripts/check-xls.sh must print: each chapter with a total, then the lot.
+    std::string expected;
+    char line[64];
+    for (size_t c = 0; c < lot1["chapitres"].size(); ++c) {
+        if (lot1["chapitres"][c].number() == 0)
+            continue;
+        std::snprintf(line, sizeof line, "Chapitre %02zu : %.2f\n", c + 1, lot1["chapitres"][c].number());
+        expected += line;
+    }
+    std::snprintf(line, sizeof line, "Total lot : %.2f\n", lot1["total"].number());
+    expected += line;
+    for (const char* name : {"lot1.xls", "lot1.xlsx"}) {
+        const std::string file = (dir_ / name).string();
+        ASSERT_EQ(run("export " + kProject + " --out " + file).exitCode, 0);
+        const std::string output = (dir_ / "check.txt").string();
+        const std::string command =
+            "bash " + std::string(KELVO_SOURCE_DIR) + "/scripts/check-xls.sh " + file + " >" + output + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name;
+        EXPECT_EQ(slurp(output), expected) << name;
+    }
+}
+
 TEST_F(ExportCommand, WrongCommandLinesAndMissingProjects)
 {
     struct Case {

@@ -25,8 +25,8 @@ struct CellStyle {
     bool operator==(const CellStyle&) const = default;
 };
 
-// The file formats number the same palette from 8 (the .xls colour index is one more
-// than 7 + the colour's number) and the .xlsx format wants its RGB value.
+// The .xls format numbers the same palette from 8 (its colour index is the colour's number
+// + 7: grey 48 is 55, lavender 24 is 31); the .xlsx format wants the RGB value.
 int paletteFileIndex(int colour);
 unsigned paletteRgb(int colour);
 

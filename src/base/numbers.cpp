@@ -11,6 +11,8 @@ namespace kelvo {
 
 namespace {
 
+// 10^-d and 10^d for d = 0..9, each the double nearest to it (0.01 and 100 for cents).
+constexpr std::array<double, 10> kNegativePowersOfTen{1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
 constexpr std::array<double, 10> kPowersOfTen{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 } // namespace
@@ -21,10 +23,13 @@ double roundHalfEven(double x, int decimals)
         return x;
     if (decimals <= 0)
         return std::nearbyint(x); // default rounding mode: to nearest, ties to even
-    // Scaling by the exact power (rather than dividing by 0.01) keeps the quotient the
-    // correctly rounded product, so 1.15 stays a tie candidate only when it truly is one.
-    const double scale = kPowersOfTen[static_cast<std::size_t>(decimals < 9 ? decimals : 9)];
-    return std::nearbyint(x * scale) / scale;
+    // The rule divides by the step (x / 0.01 for cents) and multiplies back. Scaling by 100
+    // instead is not the same rule: on a few products in a thousand, such as 5 x 188.439
+    // (942.19 here, 942.20 scaled), the two land on different cents. Multiplying back is done
+    // as a division by 10^d, which gives the double nearest to the decimal (1155.6, where
+    // 115560 x 0.01 gives 1155.6000000000001).
+    const auto d = static_cast<std::size_t>(decimals < 9 ? decimals : 9);
+    return std::nearbyint(x / kNegativePowersOfTen[d]) / kPowersOfTen[d];
 }
 
 std::optional<double> parseDecimal(std::string_view text)

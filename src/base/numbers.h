@@ -8,9 +8,10 @@
 
 namespace kelvo {
 
-// x rounded to `decimals` decimals, ties to the even neighbour (2.5 -> 2, 3.5 -> 4,
-// 0.125 -> 0.12). Used for lot quantities (0), line amounts (2) and every value stored
-// into an integer variable.
+// x rounded to `decimals` decimals: x / 10^-decimals taken to the nearest integer, ties to
+// the even neighbour, multiplied back by 10^-decimals (2.5 -> 2, 3.5 -> 4, 0.125 -> 0.12,
+// 942.195 (5 x 188.439) -> 942.19). Used for lot quantities (0), line amounts (2), the
+// displayed totals and every value stored into an integer variable.
 double roundHalfEven(double x, int decimals = 0);
 
 // A decimal number as files store it: surrounding blanks ignored, "." or "," as decimal

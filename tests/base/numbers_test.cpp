@@ -24,6 +24,48 @@ TEST(Rounding, TiesGoToTheEvenNeighbour)
         EXPECT_DOUBLE_EQ(roundHalfEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
 }
 
+// Amounts are rounded by dividing by the step (x / 0.01) and multiplying back. Scaling by 100
+// lands on another cent for the products below; every case checks that it does, so the table
+// keeps telling the two rules apart.
+TEST(Rounding, CentsComeFromDividingByTheStepNotFromScalingBy100)
+{
+    struct Case {
+        double quantity, price;
+        double expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {5, 188.439, 942.19, "942.19"},         {7, 55.845, 390.91, "390.91"},
+        {227.50, 612.23, 139282.32, "139282.32"}, {125.57, 503.50, 63224.49, "63224.49"},
+        {-5, 188.439, -942.19, "-942.19"},      {-125.57, 503.50, -63224.49, "-63224.49"},
+    };
+    for (const auto& c : cases) {
+        const double amount = c.quantity * c.price;
+        const double rounded = roundHalfEven(amount, 2);
+        EXPECT_DOUBLE_EQ(rounded, c.expected) << c.quantity << " x " << c.price;
+        EXPECT_EQ(formatFixed(rounded, 2), c.shown) << c.quantity << " x " << c.price;
+        EXPECT_NE(std::nearbyint(amount * 100) / 100, rounded) << c.quantity << " x " << c.price;
+    }
+}
+
+// Exact binary ties (the quotient by the step is exactly n + 0.5) go to the even neighbour, on
+// both sides of zero.
+TEST(Rounding, ExactTiesOnBothSidesOfZero)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.125, 2, 0.12},  {0.375, 2, 0.38},  {0.625, 2, 0.62},  {1.875, 2, 1.88},  {-0.125, 2, -0.12},
+        {-0.375, 2, -0.38}, {-1.875, 2, -1.88}, {0.25, 1, 0.2},    {-0.75, 1, -0.8},  {-3.5, 0, -4},
+        {-4.5, 0, -4},     {1e6 + 0.5, 0, 1e6},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(roundHalfEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+}
+
 TEST(Numbers, ParseDecimalAcceptsPointAndCommaAndEmpty)
 {
     EXPECT_EQ(parseDecimal("12.50"), 12.5);

@@ -97,6 +97,28 @@ TEST(TotalsStep, AmountsGoToChaptersLotsAndTheTwoIndexAmounts)
     EXPECT_EQ(formatMoney(displayedTotal(*base, global, 0), " "), "2 660.50");
 }
 
+// Line amounts take the cent of quantity x price / 0.01; scaling by 100 would give one cent
+// more on each of these lines (942.20, 390.92, 139 282.33, 63 224.50).
+TEST(TotalsStep, LineAmountsRoundByDividingByTheCent)
+{
+    auto base = makePriceBase({
+        {"0101", "V1", {{1, 188.439, 1}}},
+        {"0102", "V1", {{1, 55.845, 1}}},
+        {"0103", "", {{1, 612.23, 0, 227.50}}, true},
+        {"0104", "", {{1, 503.50, 0, 125.57}}, true},
+    });
+    base->articles[1].R = 5;
+    base->articles[2].R = 7;
+    totalsStep(*base);
+    const double expected[] = {942.19, 390.91, 139282.32, 63224.49};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_DOUBLE_EQ(lineAmount(*base, 1, i), expected[i - 1]) << base->articles[i].ID;
+    EXPECT_DOUBLE_EQ(base->lots.lots[1].total, 203839.91);
+    EXPECT_DOUBLE_EQ(base->lots.lots[1].chapterTotals[1], 203839.91);
+    TGlobal global;
+    EXPECT_EQ(formatMoney(displayedTotal(*base, global, 0), " "), "203 839.91");
+}
+
 TEST(TotalsStep, OnlyArticlesBeforeTheFirstEmptySlotCount)
 {
     auto base = makePriceBase({{"0101", "V1", {{1, 10, 1}}}, {"0102", "V1", {{1, 10, 1}}}});

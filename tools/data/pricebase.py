@@ -146,17 +146,18 @@ A("0301C", "GNT 0/31.5 des plateformes des bâtiments", "m3", "{vol_BAT_8}", 45,
 G("0302", "Couche de fondation en GNT 0/60")
 A("0302A", "GNT 0/60 sous chaussées", "m3", "{vol_VOI_9}", 40, E)
 A("0302B", "GNT 0/60 sous trottoirs et surfaces diverses", "m3", "{vol_TRO_9}+{vol_DIV_9}", 42, E)
-A("0303", "Couche de forme en GNT 0/100", "m3", "{vol_VOI_10}+{vol_TRO_10}+{vol_DIV_10}", 36, E)
-A("0304", "Couche de forme en matériaux D3", "m3", "{vol_VOI_11}+{vol_TRO_11}+{vol_DIV_11}", 30, E)
-A("0305", "Remblais graveleux", "m3", "{vol_VOI_12}+{vol_TRO_12}+{vol_DIV_12}", 32, E)
-A("0306", "Tapis drainant en gravillons 10/14", "m3", "{vol_VOI_13}+{vol_TRO_13}+{vol_DIV_13}", 55, E)
+A("0302C", "GNT 0/60 des plateformes des bâtiments", "m3", "{vol_BAT_9}", 40, E)
+A("0303", "Couche de forme en GNT 0/100", "m3", "{vol_VOI_10}+{vol_TRO_10}+{vol_DIV_10}+{vol_BAT_10}", 36, E)
+A("0304", "Couche de forme en matériaux D3", "m3", "{vol_VOI_11}+{vol_TRO_11}+{vol_DIV_11}+{vol_BAT_11}", 30, E)
+A("0305", "Remblais graveleux", "m3", "{vol_VOI_12}+{vol_TRO_12}+{vol_DIV_12}+{vol_BAT_12}", 32, E)
+A("0306", "Tapis drainant en gravillons 10/14", "m3", "{vol_VOI_13}+{vol_TRO_13}+{vol_DIV_13}+{vol_BAT_13}", 55, E)
 A("0307", "Stabilisé 0/8 renforcé", "T", "{t_stab}", 60.00,
   D("granulats calcaires 0/10 à 40 €/t (prices.tsv) majorés de 50 % pour la mise en œuvre"), lot=2)
 G("0308", "Béton désactivé", lot=2)
 A("0308A", "Béton désactivé de chaussée", "m3", "{vol_VOI_4}", 700.00,
   D("béton désactivé carrossable 105 €/m2 (prices.tsv) ramené au m3 pour 15 cm"), lot=2)
 A("0308B", "Béton désactivé de trottoirs, surfaces diverses et abords", "m3",
-  "{vol_TRO_4}+{vol_DIV_4}+{vol_BAT_4}", 583.33,
+  "{vol_TRO_4}+{vol_DIV_4}", 583.33,
   D("béton désactivé piéton 70 €/m2 (prices.tsv) ramené au m3 pour 12 cm"), lot=2)
 G("0309", "Pavés béton autobloquants", lot=2)
 A("0309A", "Pavés béton de chaussée, fournis et posés", "m2", "{aire_paves_VOI}", 61.50,
@@ -167,8 +168,6 @@ A("0310", "Lit de pose en sable ép. 4 cm", "m3", "{lit_pose}", 35, E, lot=2)
 A("0311", "Dallage béton armé", "m3", "{vol_VOI_6}+{vol_TRO_6}+{vol_DIV_6}", 266.67,
   D("dalles béton de trottoir 40 €/m2 (prices.tsv, hypothèse pédagogique) ramenées au m3 pour 15 cm"), lot=2)
 A("0312", "Béton à galets apparents", "m3", "{vol_VOI_7}+{vol_TRO_7}+{vol_DIV_7}", 650, E, lot=2)
-A("0313", "Dallage béton ép. 13 cm des plateformes de bâtiments", "m2", "{dallage_BAT}", 45, E)
-A("0314", "Hérisson de galets ép. 20 cm sous dallage", "m2", "{herisson_BAT}", 12, E)
 A("0315", "Plus-value pour mise en œuvre sur dalle de sous-sol", "m2", "{surf_ss}", 6, E,
   desc="Protection de l'étanchéité, mise en œuvre à l'engin léger et évacuation des eaux.")
 A("0316", "Réglage fin et compactage de la couche de base", "m2", "{surf_hors}+{surf_ss}", 0.90, E,

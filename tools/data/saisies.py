@@ -5,7 +5,7 @@ element and attribute names are explained in the comment at the top of the file 
 Captions come from variables.py, shortened where a row or column heading already says the rest.
 """
 
-from variables import (VARS, LAYERS, SURFACE_TYPES, BATI_TYPES, BATI_ROWS, KERB_CODES, KERB_NAMES,
+from variables import (VARS, LAYERS, SURFACE_TYPES, BATI_TYPES, BATI_ROWS, BATI_FIRST_ROW, KERB_CODES, KERB_NAMES,
                        KERB_VARS_BETON, KERB_VARS_GRANIT, EP_DIAMS, EU_DIAMS, EP_MANHOLES, BUILDING_DIAMS,
                        AEP_FONTE, AEP_PEHD, PRIVATE_DIAMS, METER_DIAMS, SHEATHS, CHAMBERS, HEIGHTS, FENCES,
                        WICKET_WIDTHS, GATES)
@@ -273,10 +273,9 @@ def tab_surfaces():
     for (ws, wc, nom) in BATI_TYPES:
         grp = bati.add(E("groupe", titre=nom, court=SHORT[nom]))
         grp.add(inp(f"ev_{ws}", ligne="hors", unite=""))
-        col = grp.add(E("colonne", surface=str(ws), debut="c0", max="999", largeur="40"))
-        for r in range(9):
-            col.add(inp(f"{'cv' if r in (6, 7) else 'ev'}_{wc + r}", unite="",
-                        **({"controle": "0_15"} if r == 8 else {})))
+        col = grp.add(E("colonne", surface=str(ws), debut=f"c{BATI_FIRST_ROW}", max="999", largeur="40"))
+        for r in range(BATI_FIRST_ROW, BATI_FIRST_ROW + len(BATI_ROWS)):
+            col.add(layer_cell(wc + r - BATI_FIRST_ROW, r, "cv" if r in (14, 15) else "ev"))
     ev = g.add(section("E. VERTS"))
     ev.add(inp("ev_55", couleur="vert", unite=""))
     grp = ev.add(E("groupe", titre="Espaces verts : en pleine terre / sur dalle", court="pleine t.\n/ dalle"))

@@ -8,7 +8,7 @@ Quantities in m2, m3, ml, T or u as stated; thicknesses are typed in cm, hence t
 
 import re
 
-from variables import (SURFACE_TYPES, BATI_TYPES, EP_DIAMS, EU_DIAMS, AEP_FONTE, AEP_PEHD,
+from variables import (SURFACE_TYPES, BATI_TYPES, BATI_FIRST_ROW, EP_DIAMS, EU_DIAMS, AEP_FONTE, AEP_PEHD,
                        KERB_VARS_BETON, KERB_VARS_GRANIT, ALIGN_CELLS, ORN_CELLS, SHRUB_CELLS)
 
 # Densities and coefficients used below (also listed in data/README.md).
@@ -120,43 +120,44 @@ def build_sums():
               "(" + _join([f"V{sv}*(" + "+".join(f"V{c + r}" for r in EXCAVATED_ROWS) + ")"
                            for (sv, c, w) in cols if w]) + ")/100",
               f"Décaissement sous les structures ({lab}, hors bâtiment)", "m3")
-    # building platforms
-    for r in (0, 1, 3, 4, 8):
-        s.add(f"vol_BAT_{r}", "(" + _join([f"V{sv}*V{c + r}" for (sv, c, _n) in BATI_TYPES]) + ")/100",
+    # building platforms: their columns hold the layer rows from "GNT 0/31.5" down
+    bati = [(sv, first - BATI_FIRST_ROW) for (sv, first, _n) in BATI_TYPES]   # c + row = variable
+    bati_thick = [r for r in THICK_ROWS if r >= BATI_FIRST_ROW]
+    for r in bati_thick:
+        s.add(f"vol_BAT_{r}", "(" + _join([f"V{sv}*V{c + r}" for (sv, c) in bati]) + ")/100",
               f"Volume {de(ROW_NAMES[r])} (plateformes des bâtiments)", "m3")
-    for r in (0, 2, 5):
-        s.add(f"aire_BAT_{r}", _join([f"V{sv}*Min(V{c + r},1)" for (sv, c, _n) in BATI_TYPES]),
-              f"Surface revêtue en {ROW_NAMES[r]} (plateformes des bâtiments)", "m2")
-    s.add("dallage_BAT", _join([f"V{sv}*V{c + 6}" for (sv, c, _n) in BATI_TYPES]),
-          "Dallage béton ép. 13 cm sous bâtiments", "m2")
-    s.add("herisson_BAT", _join([f"V{sv}*V{c + 7}" for (sv, c, _n) in BATI_TYPES]),
-          "Hérisson de galets ép. 20 cm sous bâtiments", "m2")
+    s.add("geotex_BAT", _join([f"V{sv}*V{c + 14}" for (sv, c) in bati]),
+          "Surface de géotextile (plateformes des bâtiments)", "m2")
+    s.add("chaux_BAT", _join([f"V{sv}*V{c + 15}" for (sv, c) in bati]),
+          "Surface traitée à la chaux (plateformes des bâtiments)", "m2")
+    s.add("clout_BAT", "(" + _join([f"V{sv}*V{c + 16}" for (sv, c) in bati]) + ")/1000",
+          "Gravillons de cloutage (plateformes des bâtiments)", "T")
     s.add("dec_BAT",
-          "(" + _join([f"V{sv}*(V{c}+V{c + 1}+V{c + 3}+V{c + 4}+V{c + 5}+V{c + 8}+13*V{c + 6}+20*V{c + 7})"
-                       for (sv, c, _n) in BATI_TYPES]) + ")/100",
+          "(" + _join([f"V{sv}*(" + "+".join(f"V{c + r}" for r in EXCAVATED_ROWS if r >= BATI_FIRST_ROW) + ")"
+                       for (sv, c) in bati]) + ")/100",
           "Décaissement sous les plateformes des bâtiments", "m3")
 
     # tonnages and totals per material
     s.add("vol_enr_VOI", "{vol_VOI_0}", "Volume d'enrobé de chaussée", "m3")
-    s.add("vol_enr_autres", "{vol_TRO_0}+{vol_DIV_0}+{vol_BAT_0}", "Volume d'enrobé hors chaussée", "m3")
+    s.add("vol_enr_autres", "{vol_TRO_0}+{vol_DIV_0}", "Volume d'enrobé hors chaussée", "m3")
     s.add("t_enr_VOI", f"{{vol_enr_VOI}}*{DENSITY_BB}", "Tonnage de BBSG de chaussée (2,4 t/m3)", "T")
     s.add("t_enr_autres", f"{{vol_enr_autres}}*{DENSITY_BB}", "Tonnage de BB hors chaussée (2,4 t/m3)", "T")
-    s.add("t_gb", f"({{vol_VOI_1}}+{{vol_TRO_1}}+{{vol_DIV_1}}+{{vol_BAT_1}})*{DENSITY_GB}",
+    s.add("t_gb", f"({{vol_VOI_1}}+{{vol_TRO_1}}+{{vol_DIV_1}})*{DENSITY_GB}",
           "Tonnage de grave-bitume (2,45 t/m3)", "T")
     s.add("t_enr_ss", f"({{enr_ss_VOI}}+{{enr_ss_TRO}}+{{enr_ss_DIV}})*{DENSITY_BB}",
           "Tonnage d'enrobé mis en œuvre sur dalle (2,4 t/m3)", "T")
-    s.add("aire_enr", "{aire_VOI_0}+{aire_TRO_0}+{aire_DIV_0}+{aire_BAT_0}",
+    s.add("aire_enr", "{aire_VOI_0}+{aire_TRO_0}+{aire_DIV_0}",
           "Surface revêtue en enrobé (couche d'accrochage)", "m2")
-    s.add("aire_bicouche", "{aire_VOI_2}+{aire_TRO_2}+{aire_DIV_2}+{aire_BAT_2}",
+    s.add("aire_bicouche", "{aire_VOI_2}+{aire_TRO_2}+{aire_DIV_2}",
           "Surface en enduit bicouche", "m2")
-    s.add("t_clout", "{clout_VOI}+{clout_TRO}+{clout_DIV}", "Gravillons de cloutage", "T")
-    s.add("vol_stab", "{vol_VOI_3}+{vol_TRO_3}+{vol_DIV_3}+{vol_BAT_3}", "Volume de stabilisé 0/8", "m3")
+    s.add("t_clout", "{clout_VOI}+{clout_TRO}+{clout_DIV}+{clout_BAT}", "Gravillons de cloutage", "T")
+    s.add("vol_stab", "{vol_VOI_3}+{vol_TRO_3}+{vol_DIV_3}", "Volume de stabilisé 0/8", "m3")
     s.add("t_stab", f"{{vol_stab}}*{DENSITY_STAB}", "Tonnage de stabilisé 0/8 (2,1 t/m3)", "T")
     s.add("aire_paves_VOI", "{aire_VOI_5}", "Surface de pavés en chaussée", "m2")
-    s.add("aire_paves_autres", "{aire_TRO_5}+{aire_DIV_5}+{aire_BAT_5}", "Surface de pavés hors chaussée", "m2")
+    s.add("aire_paves_autres", "{aire_TRO_5}+{aire_DIV_5}", "Surface de pavés hors chaussée", "m2")
     s.add("lit_pose", "({aire_paves_VOI}+{aire_paves_autres})*0.04", "Sable de lit de pose ép. 4 cm", "m3")
-    s.add("geotex", "{geotex_VOI}+{geotex_TRO}+{geotex_DIV}", "Surface de géotextile", "m2")
-    s.add("chaux", "{chaux_VOI}+{chaux_TRO}+{chaux_DIV}", "Surface traitée à la chaux", "m2")
+    s.add("geotex", "{geotex_VOI}+{geotex_TRO}+{geotex_DIV}+{geotex_BAT}", "Surface de géotextile", "m2")
+    s.add("chaux", "{chaux_VOI}+{chaux_TRO}+{chaux_DIV}+{chaux_BAT}", "Surface traitée à la chaux", "m2")
 
     # --- earthworks
     s.add("surf_decap", "{surf_hors}+{surf_BAT}", "Surface à décaper", "m2")

@@ -55,12 +55,10 @@ LAYERS = [
     ("D3", "cm"), ("remblais graveleux", "cm"), ("tapis drainant", "cm"),
     ("géotextile", "0/1"), ("traitement à la chaux", "0/1"), ("cloutage", "kg/m2"),
 ]
-# Rows of a "BATI" column: the first nine layer rows; rows 6 and 7 are check boxes there.
-BATI_ROWS = [
-    ("enrobé", "cm"), ("grave-bitume", "cm"), ("bi-couche", "cm"), ("stabilisé 0/8", "cm"),
-    ("béton désactivé", "cm"), ("pavés / dalles", "cm"), ("dallage béton ép. 13 cm", "0/1"),
-    ("hérisson de galets ép. 20 cm", "0/1"), ("GNT 0/31.5", "cm"),
-]
+# Rows of a "BATI" column: the layer rows from "GNT 0/31.5" (row 8) down, in the same places as in
+# the other columns; "géotextile" and "traitement à la chaux" are check boxes there too.
+BATI_FIRST_ROW = 8
+BATI_ROWS = LAYERS[BATI_FIRST_ROW:]
 
 # Surface types: (section, white surface, white column start, beige surface, beige column start, name)
 SURFACE_TYPES = []
@@ -76,6 +74,7 @@ _divers = ["Parking en stabilisé", "Cour en dallage béton", "Aire gravillonné
 for k, nom in enumerate(_divers):
     SURFACE_TYPES.append(("DIV", "DIVERS", 82 + k, 540 + 40 * k, 85 + k, 560 + 40 * k, nom))
 _bati = ["Emprise des villas", "Emprise des bâtiments collectifs", "Emprise des annexes et garages"]
+# (surface, first variable of the column (its "GNT 0/31.5" row), name)
 BATI_TYPES = [(88 + k, 668 + 20 * k, nom) for k, nom in enumerate(_bati)]
 
 # Usual structures: row index -> thickness (cm), per white column; the beige ("sur sous-sol") column
@@ -112,8 +111,9 @@ for (_code, sect, ws, wc, bs, bc, nom) in SURFACE_TYPES:
             _beige_defaults.get(bs, {}).get(r, 0))
 for (ws, wc, nom) in BATI_TYPES:
     add(ws, nom, "m2", T, "BATI")
-    for r, (lab, unit) in enumerate(BATI_ROWS):
-        add(wc + r, lab, unit, T, f"BATI > {nom}", "cv" if r in (6, 7) else "ev", 15 if r == 8 else 0)
+    for r, (lab, unit) in enumerate(BATI_ROWS, start=BATI_FIRST_ROW):
+        add(wc + r - BATI_FIRST_ROW, lab, unit, T, f"BATI > {nom}", "cv" if r in (14, 15) else "ev",
+            15 if r == 8 else 0)
 add(91, "Espaces verts en pleine terre", "m2", T, "E. VERTS")
 add(92, "Espaces verts sur dalle", "m2", T, "E. VERTS")
 add(720, "Épaisseur de terre végétale régalée (pleine terre)", "cm", T, "E. VERTS", default=30)

@@ -128,14 +128,14 @@ TEST(InputDescription, ShippedFieldRules)
         else
             EXPECT_EQ(input->decimals, 0) << input->name;
     }
-    // Row "GNT 0/31.5" of the 28 layer columns and of the 3 building columns; row "Dallage béton"
-    // of the 28 layer columns.
+    // Row "GNT 0/31.5" (row 8) of every column, the 28 layer columns and the 3 building columns
+    // (108, 128, ..., 708); row "Dallage béton" (row 6) of the 28 layer columns.
     std::set<int> gnt, slab;
-    for (int k = 0; k < 28; ++k) {
+    for (int k = 0; k < 31; ++k)
         gnt.insert(108 + 20 * k);
+    for (int k = 0; k < 28; ++k)
         slab.insert(106 + 20 * k);
-    }
-    gnt.insert({676, 696, 716});
+    EXPECT_TRUE(gnt.count(668) && gnt.count(688) && gnt.count(708));
     EXPECT_EQ(checks[ValueCheck::ZeroToFifteen], gnt);
     EXPECT_EQ(checks[ValueCheck::ZeroOrTenToThirty], slab);
 
@@ -153,6 +153,76 @@ TEST(InputDescription, ShippedFieldRules)
                 onChange.count("ev_3639"));
     EXPECT_FALSE(onChange.count("lv_1"));
     EXPECT_FALSE(onChange.count("ev_3650"));
+}
+
+// Every cell of the layer matrix of "Surfaces" sits on the row of its layer: variable n is on row
+// (n - 100) mod 20 (row 0 "enrobé" ... row 16 "cloutage"), the building columns included, which
+// start at row 8 ("GNT 0/31.5"). Check boxes are the rows "géotextile" and "trait. chaux" of the
+// white columns and of the building columns.
+TEST(InputDescription, ShippedLayerCellsSitOnTheRowOfTheirLayer)
+{
+    const LayoutNode* tab = shipped().tab("TS2");
+    ASSERT_NE(tab, nullptr);
+    const LayoutNode* grid = nullptr;
+    for (const LayoutNode& child : tab->children)
+        if (child.type == NodeType::Grid)
+            grid = &child;
+    ASSERT_NE(grid, nullptr);
+    std::map<std::string, std::size_t> rowIndex;
+    for (std::size_t r = 0; r < grid->rows.size(); ++r)
+        rowIndex[grid->rows[r].key] = r;
+    const std::size_t firstLayerRow = rowIndex.at("c0");
+
+    struct Cell {
+        std::string row;
+        InputKind kind;
+    };
+    std::map<int, Cell> cells; // variable -> its row caption and kind
+    std::vector<const LayoutNode*> pending{grid};
+    while (!pending.empty()) {
+        const LayoutNode* node = pending.back();
+        pending.pop_back();
+        for (const LayoutNode& child : node->children)
+            pending.push_back(&child);
+        if (node->type != NodeType::GridColumn)
+            continue;
+        std::size_t r = rowIndex.at(node->start);
+        for (const LayoutNode& cell : node->children) {
+            if (cell.type == NodeType::Input)
+                cells[cell.input.number] = {grid->rows.at(r).caption, cell.input.kind};
+            ++r;
+        }
+    }
+    const std::vector<std::string> layers = {
+        "enrobé",      "grave-bitume", "bi-couche", "Stabilisé 0/8",      "Béton désact",   "Pavés/Dalles",
+        "Dallage béton", "Galets béton", "GNT 0/31.5", "GNT 0/60",        "GNT 0/100",      "D3",
+        "remblais graveleux", "tapis drainant", "géotextile", "trait. chaux", "cloutage"};
+    int layerCells = 0, boxes = 0;
+    for (const auto& [n, cell] : cells) {
+        if (n < 100 || n > 716)
+            continue; // the green-space thickness cells
+        ++layerCells;
+        const int row = (n - 100) % 20;
+        ASSERT_LT(row, 17) << n;
+        EXPECT_EQ(grid->rows.at(firstLayerRow + static_cast<std::size_t>(row)).key, "c" + std::to_string(row));
+        EXPECT_EQ(cell.row, layers[static_cast<std::size_t>(row)]) << n;
+        if (cell.kind == InputKind::CheckBox) {
+            ++boxes;
+            EXPECT_TRUE(row == 14 || row == 15) << n;
+        }
+    }
+    EXPECT_EQ(boxes, 14 * 2 + 3 * 2); // the "Surfaces" check boxes
+    EXPECT_EQ(layerCells, 14 * 17 + 14 * 15 + 3 * 9);
+
+    // The building columns: rows 8 to 16, check boxes on "géotextile" and "trait. chaux".
+    for (int first : {668, 688, 708}) {
+        for (int i = 0; i < 9; ++i) {
+            ASSERT_TRUE(cells.count(first + i)) << first + i;
+            EXPECT_EQ(cells.at(first + i).row, layers[static_cast<std::size_t>(8 + i)]) << first + i;
+            EXPECT_EQ(cells.at(first + i).kind, i == 6 || i == 7 ? InputKind::CheckBox : InputKind::Numeric)
+                << first + i;
+        }
+    }
 }
 
 } // namespace

@@ -241,7 +241,8 @@ TEST_F(InputTabsTest, LayerThicknessChecks)
     };
     const Case cases[] = {
         {108, "12", true}, {108, "16", false}, {106, "5", false}, {106, "0", true}, {106, "25", true},
-        {676, "16", false},
+        // the building columns: "GNT 0/31.5" on their first row, "cloutage" (no check) on their last
+        {668, "16", false}, {688, "16", false}, {708, "16", false}, {708, "15", true}, {676, "16", true},
     };
     for (const Case& c : cases) {
         TNumberEdit* field = ev(c.variable);

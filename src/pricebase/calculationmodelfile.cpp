@@ -87,14 +87,18 @@ private:
 
     void readLinks(const pugi::xml_node& list)
     {
+        // Items after the tenth are ignored entirely: their variable is not marked linked either,
+        // since no field would show it.
+        int position = 0;
         for (pugi::xml_node item : ElementsFrom(list, "item")) {
+            if (++position > CalculationModel::kLinks)
+                break;
             const int ev = integerOf(item.child("ev"));
             const int lv = integerOf(item.child("lv"));
             if (!isVariable(ev))
                 continue;
             model_.variables[ev].liee = true;
-            if (model_.links.size() < CalculationModel::kLinks)
-                model_.links.push_back({lv, ev});
+            model_.links.push_back({lv, ev});
         }
     }
 
@@ -114,10 +118,15 @@ private:
                 break;
             AscendingRow row;
             row.target = integerOf(item.child("var"));
+            if (row.target == 0)
+                break; // a target 0 ends the table
+            // A source 0 ends the row: (V2, 0, V41) sums V2 only.
             for (pugi::xml_node source : ElementsFrom(item, "n")) {
                 if (row.sources.size() == CalculationModel::kAscendingSources)
                     break;
                 const int variable = integerOf(source);
+                if (variable == 0)
+                    break;
                 if (isVariable(variable))
                     row.sources.push_back(variable);
             }

@@ -123,6 +123,31 @@ TEST_F(EngineTest, AnIncompleteModelReadsWhatItCanAndLeavesTheLinksPassOff)
     EXPECT_EQ(other.statusPanels()[kPanelLinks], "");
 }
 
+// The model's row "V60 = V61 + V62" written with a 0 between the two sources: the row ends at
+// the 0, so V60 is V61 alone.
+TEST_F(EngineTest, AnAscendingRowSumsItsSourcesUpToTheFirstZero)
+{
+    const fs::path folder = temporary / "appli";
+    fs::create_directories(folder);
+    for (const char* name : {"saisies.xml", "indices.xml", "Voirie.lst"})
+        fs::copy_file(kModel + name, folder / name);
+    std::string model = readFileBytes(kModel + "initV2.xml");
+    const std::string row = "<n>61</n><n>62</n>";
+    ASSERT_NE(model.find(row), std::string::npos);
+    model.replace(model.find(row), row.size(), "<n>61</n><n>0</n><n>62</n>");
+    writeFileAtomically((folder / "initV2.xml").string(), model);
+
+    ScriptedUserPort otherPort;
+    Engine other(otherPort, {folder.string(), " ", temporary.string()});
+    ASSERT_TRUE(other.loadApplicationData());
+    other.global().TypeProjet = "B";
+    other.data().variables[62].Valeur = 5;
+    other.data().variables[64].Valeur = 3;
+    other.inputChanged(61, 7);
+    EXPECT_EQ(other.data().variables[60].Valeur, 7);  // not 12
+    EXPECT_EQ(other.data().variables[63].Valeur, 10); // the next row still runs: V60 + V64
+}
+
 TEST_F(EngineTest, AnInputChangeRunsThePassesItsFlagsAskFor)
 {
     // V50: descending pass with P = 50 (the surfaces split), site-area check.

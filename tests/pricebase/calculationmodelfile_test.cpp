@@ -116,11 +116,30 @@ TEST(CalculationModelFile, CapacitiesOfLinksProceduresAndAscendingRows)
     ASSERT_TRUE(model->complete) << model->error;
     ASSERT_EQ(model->links.size(), 10U);
     EXPECT_EQ(model->links[9].ev, 110);
-    EXPECT_TRUE(model->variables[111].liee); // the eleventh entry is not stored, its flag is
+    EXPECT_TRUE(model->variables[110].liee);
+    EXPECT_FALSE(model->variables[111].liee); // the eleventh item is ignored entirely
     EXPECT_EQ(model->procedures.size(), 256U);
     EXPECT_EQ(model->procedures[255].name, "P256");
     EXPECT_EQ(model->ascendingRows.size(), 256U);
     EXPECT_EQ(model->ascendingRows[255].sources.size(), 256U);
+}
+
+// A 0 ends an ascending row (its sources) and the table (as a target); numbers outside 1..5000
+// other than 0 are only skipped.
+TEST(CalculationModelFile, AZeroEndsAnAscendingRowAndATargetZeroEndsTheTable)
+{
+    auto model = parse("<calculs_ascendants>"
+                       "<item><var>40</var><n>2</n><n>0</n><n>41</n></item>"
+                       "<item><var>50</var><n>0</n><n>51</n></item>"
+                       "<item><var>60</var><n>6000</n><n>61</n><n>0</n><n>62</n></item>"
+                       "<item><var>0</var><n>1</n></item>"
+                       "<item><var>70</var><n>71</n></item>"
+                       "</calculs_ascendants>");
+    ASSERT_TRUE(model->complete) << model->error;
+    ASSERT_EQ(model->ascendingRows.size(), 3U);
+    EXPECT_EQ(model->ascendingRows[0].sources, (std::vector<int>{2}));
+    EXPECT_TRUE(model->ascendingRows[1].sources.empty());
+    EXPECT_EQ(model->ascendingRows[2].sources, (std::vector<int>{61}));
 }
 
 TEST(CalculationModelFile, SumItemsWithoutAnEqualsSignAfterTheFirstCharacterAreSkipped)

@@ -86,18 +86,23 @@ void ProjectCommands::ShowProperties()
 
 void ProjectCommands::operationShown(const std::string& text)
 {
+    // As at start-up: the splash fades in centred over the window and closes after its pause.
+    // User input waits until the operation is over.
     if (text.empty()) {
         if (splash_)
-            splash_->close();
+            splash_->CloseAfterPause();
         splash_.reset();
         return;
     }
     if (!splash_) {
         splash_ = std::make_unique<TFormSplashScreen>(fromStd(window_.global().RepAppli), &window_);
-        splash_->show();
+        splash_->HoldUserInput();
+        splash_->lblope->setText(fromStd(text));
+        splash_->FadeIn();
+        return;
     }
     splash_->lblope->setText(fromStd(text));
-    // Painted now; user input waits until the operation is over.
+    splash_->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

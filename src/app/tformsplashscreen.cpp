@@ -54,13 +54,13 @@ void TFormSplashScreen::FadeIn()
         area = screen->availableGeometry();
     if (area.isValid())
         move(area.center() - rect().center());
-    opacity_ = fadeIn(*this, 255);
+    opacity_ = fadeIn(*this, 255, events_);
     setWindowOpacity(1.0);
 }
 
 void TFormSplashScreen::CloseAfterPause()
 {
-    processEventsFor(100);
+    processEventsFor(100, events_);
     close();
 }
 

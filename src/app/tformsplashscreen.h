@@ -19,10 +19,14 @@ public:
     // dataFolder holds images/splash.png. Centred over `over` when given, else on the screen.
     explicit TFormSplashScreen(const QString& dataFolder, QWidget* over = nullptr);
 
-    // Shows the splash, fading in until fully opaque.
+    // Shows the splash centred over `over` (over the screen while `over` is not shown), fading
+    // in until fully opaque.
     void FadeIn();
     // Keeps the splash for more than 100 ms after the call, events running, then closes it.
     void CloseAfterPause();
+    // The fade and the pause let timers and repaints run but keep the user's clicks and keys
+    // waiting: the splash is the busy screen of an operation that must not be entered again.
+    void HoldUserInput() { events_ = QEventLoop::ExcludeUserInputEvents; }
 
     int Opacity() const { return opacity_; }
 
@@ -39,6 +43,7 @@ private:
     QPixmap picture_;
     QWidget* over_ = nullptr;
     int opacity_ = 0;
+    QEventLoop::ProcessEventsFlags events_ = QEventLoop::AllEvents;
 };
 
 } // namespace kelvo

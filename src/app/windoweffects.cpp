@@ -19,7 +19,7 @@ QRegion roundedRegion(QSize size, int ellipseWidth, int ellipseHeight)
     return QRegion(path.toFillPolygon().toPolygon());
 }
 
-int fadeIn(QWidget& window, int target)
+int fadeIn(QWidget& window, int target, QEventLoop::ProcessEventsFlags events)
 {
     window.setWindowOpacity(0.0);
     window.show();
@@ -28,17 +28,17 @@ int fadeIn(QWidget& window, int target)
         opacity = step;
         window.setWindowOpacity(opacity / 255.0);
         window.repaint();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(events);
     }
     return opacity;
 }
 
-void processEventsFor(int milliseconds)
+void processEventsFor(int milliseconds, QEventLoop::ProcessEventsFlags events)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() <= milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(events, 5);
         QThread::msleep(1);
     }
 }

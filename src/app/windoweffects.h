@@ -3,6 +3,7 @@
 // pauses during which pending events keep running.
 
 #include <QColor>
+#include <QEventLoop>
 #include <QRegion>
 #include <QSize>
 #include <QString>
@@ -17,12 +18,13 @@ namespace kelvo {
 QRegion roundedRegion(QSize size, int ellipseWidth, int ellipseHeight);
 
 // Shows `window` fully transparent, then raises its opacity step by step (fadeSteps) to
-// `target` (0..255), repainting and processing pending events after each step. Returns the
-// opacity reached, which is `target`.
-int fadeIn(QWidget& window, int target);
+// `target` (0..255), repainting and processing pending events (of the kinds `events` allows)
+// after each step. Returns the opacity reached, which is `target`.
+int fadeIn(QWidget& window, int target, QEventLoop::ProcessEventsFlags events = QEventLoop::AllEvents);
 
-// Processes pending events until more than `milliseconds` have passed.
-void processEventsFor(int milliseconds);
+// Processes pending events (of the kinds `events` allows) until more than `milliseconds` have
+// passed.
+void processEventsFor(int milliseconds, QEventLoop::ProcessEventsFlags events = QEventLoop::AllEvents);
 
 // The hourglass cursor from construction until release() or destruction.
 class BusyCursor {

@@ -4,8 +4,10 @@
 // rows, the 256 lock states (groups 0..255) with the member lists of each group, the
 // changed list M and the trigger P. About 3 MB: create it on the heap.
 //
-// The lock states are created once (all 0) and are not cleared by initialise(): a new
-// project leaves them as they were.
+// The lock states are created once (all 0) and initialise() does not touch them; they belong
+// to the project: a new project clears them and opening a project rebuilds them from its typed
+// variables (project/project.cpp), so a project's results never depend on the project opened
+// before it.
 
 #include "base/fixedtable.h"
 #include "pricebase/calculationmodel.h"

@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace kelvo {
 namespace {
@@ -51,6 +55,36 @@ TEST(Splash, FadesInToFullOpacityAndStaysAfterThePause)
     EXPECT_GT(clock.elapsed(), 100);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr); // cursor back to normal on close
+}
+
+// As the busy screen of new and open: centred over the main window, fading in step by step while
+// timers keep running (user input is held), closed after its pause.
+TEST(Splash, OverAWindowItFadesInCentredWhileTimersRun)
+{
+    QWidget window;
+    window.setGeometry(120, 90, 900, 700);
+    window.show();
+    TFormSplashScreen splash(kData, &window);
+    splash.HoldUserInput();
+
+    std::vector<int> seen; // the opacity each time a timer gets to run during the fade
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { seen.push_back(windowOpacity255(splash)); });
+    sampler.start(0);
+    splash.FadeIn();
+    sampler.stop();
+
+    EXPECT_LE((splash.geometry().center() - window.frameGeometry().center()).manhattanLength(), 2);
+    ASSERT_GE(seen.size(), 10u);
+    EXPECT_LT(seen.front(), 32);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(splash.Opacity(), 255);
+
+    QElapsedTimer clock;
+    clock.start();
+    splash.CloseAfterPause();
+    EXPECT_GT(clock.elapsed(), 100);
+    EXPECT_FALSE(splash.isVisible());
 }
 
 TEST(WaitOverlay, FadesToThreeQuartersAndShowsTheMessage)

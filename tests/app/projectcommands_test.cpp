@@ -7,6 +7,7 @@
 #include "app/projectcommands.h"
 #include "app/tformmainform.h"
 #include "app/tformprojetprop.h"
+#include "app/tformsplashscreen.h"
 
 #include "base/userport.h"
 #include "calc/engine.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +159,68 @@ TEST_F(ProjectCommandsTest, MenusTitlesTabsAndHeaderThroughTheLifecycle)
     EXPECT_EQ(port.shown.size(), 1u);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Chantier.am - Kelvo VRD"));
     EXPECT_EQ(field("te_PROJECT"), QStringLiteral("Chantier"));
+}
+
+// What the splash looks like while a project is created or opened, seen from inside the
+// operation (when the DPGF is refreshed, under "Chargement du projet").
+struct SplashWatch : EngineObserver {
+    const QWidget* over = nullptr;
+    bool seen = false, visible = false, centred = false;
+    int opacity = 0;
+    QString operation;
+    QElapsedTimer sinceRefresh;
+
+    void dpgfRefreshed() override
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* splash = qobject_cast<TFormSplashScreen*>(window);
+            if (!splash || !splash->isVisible())
+                continue;
+            seen = true;
+            visible = splash->isVisible();
+            opacity = qRound(splash->windowOpacity() * 255);
+            centred = (splash->geometry().center() - over->frameGeometry().center()).manhattanLength() <= 2;
+            operation = splash->lblope->text();
+        }
+        sinceRefresh.start();
+    }
+};
+
+TEST_F(ProjectCommandsTest, TheSplashFadesInCentredOverTheWindowAndClosesAfterItsPause)
+{
+    form->PremierAffichage = false; // no start form
+    form->setGeometry(40, 60, 800, 600);
+    form->show();
+    SplashWatch watch;
+    watch.over = form.get();
+    form->observers().add(&watch);
+
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(watch.opacity, 255);
+    EXPECT_TRUE(watch.centred);
+    EXPECT_EQ(watch.operation, QStringLiteral("Chargement du projet"));
+    EXPECT_GT(watch.sinceRefresh.elapsed(), 100); // the pause before closing
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TFormSplashScreen*>(window) && window->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Opening: the same splash.
+    const std::string path = folder.filePath(QStringLiteral("Splash.am")).toStdString();
+    port.files.push_back(path);
+    form->miEnregistrerSous->trigger();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    watch = SplashWatch{};
+    watch.over = form.get();
+    form->move(200, 120);
+    port.files.push_back(path);
+    form->miOuvrir->trigger();
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(watch.opacity, 255);
+    EXPECT_TRUE(watch.centred);
+    EXPECT_GT(watch.sinceRefresh.elapsed(), 100);
+    form->observers().remove(&watch);
 }
 
 TEST_F(ProjectCommandsTest, RoadElementIdentifiersContinueFromTheOpenedProject)

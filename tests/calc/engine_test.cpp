@@ -78,6 +78,23 @@ struct EngineTest : ::testing::Test {
     std::int32_t value(int n) const { return engine.data().variables[n].Valeur; }
     int state(int n) const { return engine.data().variables[n].Etat; }
     void openBase() { engine.loadPriceBase(kModel + "petite-base.dpg"); }
+
+    // An application folder holding the small model with `from` replaced by `to` in its
+    // initV2.xml.
+    fs::path modelFolderWith(const std::string& from, const std::string& to)
+    {
+        const fs::path folder = temporary / "appli";
+        fs::create_directories(folder);
+        for (const char* name : {"saisies.xml", "indices.xml", "Voirie.lst"})
+            fs::copy_file(kModel + name, folder / name);
+        std::string model = readFileBytes(kModel + "initV2.xml");
+        const std::size_t at = model.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            model.replace(at, from.size(), to);
+        writeFileAtomically((folder / "initV2.xml").string(), model);
+        return folder;
+    }
 };
 
 } // namespace
@@ -101,13 +118,7 @@ TEST_F(EngineTest, StartUpReadsTheApplicationFolderAndGeneratesTheScripts)
 
 TEST_F(EngineTest, AnIncompleteModelReadsWhatItCanAndLeavesTheLinksPassOff)
 {
-    const fs::path folder = temporary / "appli";
-    fs::create_directories(folder);
-    for (const char* name : {"saisies.xml", "indices.xml", "Voirie.lst"})
-        fs::copy_file(kModel + name, folder / name);
-    std::string model = readFileBytes(kModel + "initV2.xml");
-    model.replace(model.find("<var>60</var>"), 13, "<var>6O</var>"); // a letter O in a number
-    writeFileAtomically((folder / "initV2.xml").string(), model);
+    const fs::path folder = modelFolderWith("<var>60</var>", "<var>6O</var>"); // a letter O in a number
 
     ScriptedUserPort otherPort;
     Engine other(otherPort, {folder.string(), " ", temporary.string()});
@@ -127,15 +138,7 @@ TEST_F(EngineTest, AnIncompleteModelReadsWhatItCanAndLeavesTheLinksPassOff)
 // the 0, so V60 is V61 alone.
 TEST_F(EngineTest, AnAscendingRowSumsItsSourcesUpToTheFirstZero)
 {
-    const fs::path folder = temporary / "appli";
-    fs::create_directories(folder);
-    for (const char* name : {"saisies.xml", "indices.xml", "Voirie.lst"})
-        fs::copy_file(kModel + name, folder / name);
-    std::string model = readFileBytes(kModel + "initV2.xml");
-    const std::string row = "<n>61</n><n>62</n>";
-    ASSERT_NE(model.find(row), std::string::npos);
-    model.replace(model.find(row), row.size(), "<n>61</n><n>0</n><n>62</n>");
-    writeFileAtomically((folder / "initV2.xml").string(), model);
+    const fs::path folder = modelFolderWith("<n>61</n><n>62</n>", "<n>61</n><n>0</n><n>62</n>");
 
     ScriptedUserPort otherPort;
     Engine other(otherPort, {folder.string(), " ", temporary.string()});

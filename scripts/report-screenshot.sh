@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the print preview on the example project, drawn on a virtual X server as a user
-# sees them: preview.png, preview-page2.png, preview-vierge.png, preview-descriptif.png.
+# sees them: preview.png, preview-page2.png, preview-vierge.png, preview-descriptif.png, designer.png.
 # Needs `bash scripts/setup.sh --dev`.
 #   scripts/report-screenshot.sh [OUTPUT_FOLDER] [PROJECT.am]
 set -euo pipefail

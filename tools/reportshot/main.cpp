@@ -1,7 +1,8 @@
 // Opens an example project as "Ouvrir" does and saves pictures of the print preview:
 // preview.png (the priced DPGF, page width), preview-page2.png (its second page after a search
 // for "Total Chapitre"), preview-vierge.png (the blank DPGF, whole page) and
-// preview-descriptif.png (the descriptive document).
+// preview-descriptif.png (the descriptive document), and designer.png (the designer in DEBUG
+// mode on the priced DPGF with the chapter title selected).
 // Usage: kelvo_reportshot <output folder> [project.am]
 
 #include "app/processsetup.h"
@@ -9,6 +10,7 @@
 #include "base/userport.h"
 #include "calc/engine.h"
 #include "project/project.h"
+#include "ui/report/tformdesigner.h"
 #include "ui/report/tformfrx.h"
 #include "ui/report/treportpreview.h"
 
@@ -86,6 +88,17 @@ int main(int argc, char* argv[])
     frx.Vierge1Click();
     name = QStringLiteral("preview-descriptif");
     frx.Descriptif1Click();
+    // The designer (DEBUG mode) on the priced DPGF, the chapter title selected; closed unsaved.
+    engine.global().ModeDebug = true;
+    frx.ShowDesigner = [&](TFormDesigner& designer) {
+        designer.resize(1300, 900);
+        designer.show();
+        designer.selectObject("Titre");
+        save(designer, out + QStringLiteral("/designer.png"));
+        port.answers = {Answer::No};
+        designer.reject();
+    };
+    frx.mmImprimerClick();
     for (const std::string& text : port.texts())
         std::fprintf(stderr, "message : %s\n", text.c_str());
     return 0;

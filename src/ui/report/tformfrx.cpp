@@ -1,5 +1,6 @@
 #include "tformfrx.h"
 
+#include "tformdesigner.h"
 #include "treportpreview.h"
 
 #include "output/report/printreport.h"
@@ -25,6 +26,7 @@ TFormFRX::TFormFRX(Project& project, UserPort& port, QWidget* window)
 {
     setObjectName(QStringLiteral("FormFRX"));
     ShowPreview = [](TReportPreview& preview) { preview.exec(); };
+    ShowDesigner = [](TFormDesigner& designer) { designer.exec(); };
     WriteSpreadsheet = report::writeReportSpreadsheet;
 }
 
@@ -35,15 +37,29 @@ void TFormFRX::LoadReportLines()
 
 bool TFormFRX::PrintReport(const std::string& templateName, bool design)
 {
-    (void)design; // no designer in this version: DEBUG mode previews too
     const std::string path =
         (std::filesystem::path(project_.engine().global().RepAppli) / templateName).string();
     report::ReportTemplate layout;
+    try {
+        layout = report::readTemplate(path);
+    } catch (const Error& e) {
+        port_.error(e.what());
+        return false;
+    }
+    if (!design)
+        return previewTemplate(layout);
+    TFormDesigner designer(std::move(layout), path, port_, window_);
+    designer.preview = [this](const report::ReportTemplate& edited) { previewTemplate(edited); };
+    ShowDesigner(designer);
+    return true;
+}
+
+bool TFormFRX::previewTemplate(const report::ReportTemplate& layout)
+{
     report::ReportData data;
     report::PreparedReport prepared;
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        layout = report::readTemplate(path);
         data = report::makeReportData(lines_);
         prepared = report::prepareReport(layout, data);
         QGuiApplication::restoreOverrideCursor();

@@ -5,6 +5,7 @@
 
 #include "calc/reportlines.h"
 #include "output/report/preparedreport.h"
+#include "output/report/reporttemplate.h"
 
 #include <QObject>
 
@@ -16,6 +17,7 @@ class QWidget;
 namespace kelvo {
 
 class Project;
+class TFormDesigner;
 class TReportPreview;
 class UserPort;
 
@@ -30,10 +32,14 @@ public:
     const ReportLines& lines() const { return lines_; }
 
     // Runs the template (read from the application folder) over the report lines and shows the
-    // prepared report in the preview. `design` (DEBUG mode) is meant to open the designer; until
-    // it exists the preview opens as well. A missing or faulty template is shown as a French
-    // message naming the file, and no preview opens. False when nothing was shown.
+    // prepared report in the preview; with `design` (DEBUG mode) the template opens in the
+    // designer instead, whose "Aperçu" runs the edited template the same way. A missing or faulty
+    // template is shown as a French message naming the file, and nothing opens. False when
+    // nothing was shown.
     bool PrintReport(const std::string& templateName, bool design);
+
+    // Runs a template over the report lines into the preview; false (message shown) on failure.
+    bool previewTemplate(const report::ReportTemplate& layout);
 
     // "Imprimer" > "DPGF" > "Chiffré", "Vierge"; "Imprimer" > "Descriptif".
     void mmImprimerClick();
@@ -42,6 +48,8 @@ public:
 
     // How a preview is shown (modal by default); tests replace it.
     std::function<void(TReportPreview&)> ShowPreview;
+    // How the designer is shown (modal by default); tests replace it.
+    std::function<void(TFormDesigner&)> ShowDesigner;
     // The spreadsheet export offered by the preview (the report's pages as one worksheet).
     std::function<void(const report::PreparedReport&, const std::string& path)> WriteSpreadsheet;
 

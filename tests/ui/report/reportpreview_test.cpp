@@ -168,10 +168,9 @@ TEST_F(ReportForm, AMissingTemplateIsNamedAndNoPreviewOpens)
     EXPECT_NE(port.shown[0].text.find("DESCRIPTIF.FR3 » est introuvable."), std::string::npos) << port.shown[0].text;
 }
 
-TEST_F(ReportForm, DebugModeOpensThePreviewAndTheLinesFollowTheCurrentLot)
+TEST_F(ReportForm, TheLinesFollowTheCurrentLot)
 {
     open();
-    engine->global().ModeDebug = true;
     engine->selectLot(2);
     onPreview([](TReportPreview& preview) { EXPECT_GE(preview.pageCount(), 1); });
     frx->Descriptif1Click();

@@ -63,6 +63,17 @@ QStringList pageTexts(const report::PreparedReport& r)
 struct Designer : ::testing::Test {
     ScriptedUserPort port;
     QTemporaryDir dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Project> project;
+
+    void openExample()
+    {
+        engine = std::make_unique<Engine>(port, EngineSettings{kData, " ", ""});
+        engine->loadApplicationData();
+        project = std::make_unique<Project>(*engine, port);
+        ASSERT_TRUE(project->openFile(kExample));
+        engine->fullRecalculation();
+    }
 
     std::string copyOf(const char* name)
     {
@@ -79,12 +90,8 @@ struct Designer : ::testing::Test {
 TEST_F(Designer, ShippedTemplatesSurviveOpenAndSave)
 {
     // The report lines of the example project's current lot, to compare the printed texts.
-    Engine engine(port, EngineSettings{kData, " ", ""});
-    engine.loadApplicationData();
-    Project project(engine, port);
-    ASSERT_TRUE(project.openFile(kExample));
-    engine.fullRecalculation();
-    const ReportLines lines = LoadReportLines(engine.priceBase(), project.texts().Nom, project.texts().Phase);
+    openExample();
+    const ReportLines lines = LoadReportLines(engine->priceBase(), project->texts().Nom, project->texts().Phase);
     const report::ReportData data = report::makeReportData(lines);
 
     for (const char* name : {report::kPricedDpgfTemplate, report::kBlankDpgfTemplate, report::kDescriptiveTemplate}) {
@@ -180,13 +187,9 @@ TEST_F(Designer, ClosingWithUnsavedEditsAsks)
 
 TEST_F(Designer, DebugModeOpensTheDesignerAndItsPreviewRunsTheEditedTemplate)
 {
-    Engine engine(port, EngineSettings{kData, " ", ""});
-    engine.loadApplicationData();
-    Project project(engine, port);
-    ASSERT_TRUE(project.openFile(kExample));
-    engine.fullRecalculation();
-    engine.global().ModeDebug = true;
-    TFormFRX frx(project, port, nullptr);
+    openExample();
+    engine->global().ModeDebug = true;
+    TFormFRX frx(*project, port, nullptr);
     int designers = 0;
     QStringList previewed;
     frx.ShowPreview = [&](TReportPreview& preview) {

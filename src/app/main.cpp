@@ -57,18 +57,7 @@ int main(int argc, char* argv[])
     QObject::connect(mainForm.miImprimerDPGFChiffre, &QAction::triggered, &formFRX, &kelvo::TFormFRX::mmImprimerClick);
     QObject::connect(mainForm.miImprimerDPGFVierge, &QAction::triggered, &formFRX, &kelvo::TFormFRX::Vierge1Click);
     QObject::connect(mainForm.miImprimerDescriptif, &QAction::triggered, &formFRX, &kelvo::TFormFRX::Descriptif1Click);
-    // Commands of this version's menus that have no work behind them yet say so rather than do
-    // nothing: the tree details.
-    auto notAvailable = [&port](const char* what) {
-        return [&port, what] {
-            port.message(kelvo::Severity::Information,
-                         std::string(what) + " n'est pas disponible dans cette version de Kelvo VRD.");
-        };
-    };
     kelvo::connectUpdateCommand(mainForm, kelvo::programUpdateEnvironment());
-    mainForm.Hooks.ShowTreeForm = [detail = notAvailable("La saisie détaillée des arbres")](const std::string&) {
-        detail();
-    };
     splash->CloseAfterPause();
     splash.reset();
 

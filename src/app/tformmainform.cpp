@@ -1,5 +1,7 @@
 #include "tformmainform.h"
 
+#include "ui/trees/ttreegridform.h"
+
 #include "calc/roadschema.h"
 #include "ui/roads/troadtab.h"
 
@@ -167,6 +169,8 @@ void TFormMAINFORM::createInputTabs()
     inputTabs_->DetailsClicked = [this](const std::string& button) {
         if (Hooks.ShowTreeForm)
             Hooks.ShowTreeForm(button);
+        else
+            ShowTreeDetails(button);
     };
     observers_.add(inputTabs_);
 }
@@ -374,6 +378,14 @@ void TFormMAINFORM::StartRecalculationTimer()
 void TFormMAINFORM::Timer1Timer()
 {
     Timer1->stop();
+    RunFullRecalculation();
+}
+
+void TFormMAINFORM::ShowTreeDetails(const std::string& button)
+{
+    if (!showTreeForm(engine_, button, this))
+        return;
+    update();
     RunFullRecalculation();
 }
 

@@ -106,7 +106,7 @@ struct TMainFormHooks {
     // Shows the start form and leaves the choice in ChoixDemarrage. Empty: TFormUSTART.
     std::function<void()> ShowStartForm;
     // A "Détails" button of the trees: "cxButton20" (ornamental trees), "cxButton21" (alignment
-    // trees), "cxButton22" (isolated shrubs).
+    // trees), "cxButton22" (isolated shrubs). Empty: ShowTreeDetails.
     std::function<void(const std::string& button)> ShowTreeForm;
 };
 
@@ -137,6 +137,9 @@ public:
     // An accepted input change: starts the 150 ms timer unless it already runs, so changes
     // made within that time share one recalculation.
     void StartRecalculationTimer();
+    // The tree or shrub form of a "Détails" button, modal; on close the window repaints and
+    // runs the full recalculation.
+    void ShowTreeDetails(const std::string& button);
     // The one entry point of the full recalculation (timer, F7, "Executer"); does nothing in
     // PRINT_VAR mode.
     void RunFullRecalculation();

@@ -148,6 +148,12 @@ public:
     // ascending and general passes that n's flags ask for, linked fields refreshed, project
     // modified, lock icons, recalculation requested. A number outside 1..5000 changes nothing.
     InputOutcome inputChanged(int n, std::optional<double> typed);
+    // A count typed into a cell of a tree or shrub detail grid (ev_<n>; nullopt stores 0): state 2,
+    // the value as a whole number, only the direct parent's DescendantSaisi set (no lock state
+    // changes), the ascending pass if DeclAsc, the general pass with P = 0 if DeclGen, linked
+    // fields refreshed, project modified, recalculation requested. Never the reset question,
+    // never the descending pass. False (nothing changes) for a number outside 1..5000.
+    bool treeCellChanged(int n, std::optional<double> typed);
     // A value typed into lv_<lv>. With a link entry: as above for its variable, with all three
     // passes whatever its flags. Without one: only the field is shown back. Either way the
     // project is marked modified and the recalculation requested (unless Aborted).

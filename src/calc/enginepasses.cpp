@@ -97,6 +97,27 @@ InputOutcome Engine::inputChanged(int n, std::optional<double> typed)
     return InputOutcome::Done;
 }
 
+bool Engine::treeCellChanged(int n, std::optional<double> typed)
+{
+    if (!isVariable(n))
+        return false;
+    TVariable& variable = data_->variables[n];
+    variable.Etat = 2;
+    variable.Valeur = storedInteger(0, typed);
+    if (variable.Parent != 0 && isVariable(variable.Parent))
+        data_->variables[variable.Parent].DescendantSaisi = 1;
+    if (variable.DeclAsc)
+        ascendingPass();
+    if (variable.DeclGen)
+        generalPass(0);
+    observer().linkedFieldsRefreshed();
+    observer().variablesShown({n});
+    global_.ProjetModifie = true;
+    observer().projectModified();
+    observer().recalculationRequested();
+    return true;
+}
+
 InputOutcome Engine::linkedFieldChanged(int lv, std::optional<double> typed)
 {
     const std::int32_t value = storedInteger(0, typed);

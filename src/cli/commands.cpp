@@ -17,7 +17,7 @@ const std::array kCommands{
             "crée un projet (bâtiment ou voirie) sur une base de prix comme « Nouveau », saisit les valeurs et les "
             "cases dans l'ordre, recalcule et l'enregistre sous PROJET.am avec sa base PROJET.dpg",
             runNewCommand},
-    Command{"set", "PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] [--answer yes|abort]",
+    Command{"set", "PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] [--tree n=VALEUR ...] [--answer yes|abort]",
             "ouvre un projet comme « Ouvrir », saisit les valeurs et les cases dans l'ordre, recalcule et "
             "l'enregistre (projet et base de prix)",
             runSetCommand},

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "calc/engine.h"
+#include "calc/treegrids.h"
 #include "command.h"
 #include "project/project.h"
 
@@ -58,6 +59,20 @@ bool parseTick(const std::string& text, TypedInput& typed)
     return true;
 }
 
+bool parseTreeCell(const std::string& text, TypedInput& typed)
+{
+    if (!parseTypedValue("V" + text, typed) || !isTreeCell(typed.variable))
+        return false;
+    typed.treeCell = true;
+    return true;
+}
+
+std::string treeCellMistake(const std::string& text)
+{
+    return "--tree : n=VALEUR attendu (n une case des formulaires d'arbres et d'arbustes, VALEUR un nombre ou "
+           "vide) : " + text;
+}
+
 std::string typedValueMistake(const std::string& text)
 {
     return "Vn=VALEUR attendu (n de 1 à 5000, VALEUR un nombre ou vide) : " + text;
@@ -72,7 +87,7 @@ OptionRead readSharedOption(const std::vector<std::string>& args, std::size_t& i
                             bool& abortQuestions, std::ostream& err)
 {
     const std::string& arg = args[i];
-    if (arg != "--set" && arg != "--tick" && arg != "--answer")
+    if (arg != "--set" && arg != "--tick" && arg != "--tree" && arg != "--answer")
         return OptionRead::NotShared;
     if (i + 1 >= args.size()) {
         err << arg << " : une valeur est attendue\n";
@@ -89,6 +104,12 @@ OptionRead readSharedOption(const std::vector<std::string>& args, std::size_t& i
     } else if (arg == "--set") {
         if (!parseTypedValue(value, typed)) {
             err << "--set : " << typedValueMistake(value) << "\n";
+            return OptionRead::Mistake;
+        }
+        inputs.push_back(typed);
+    } else if (arg == "--tree") {
+        if (!parseTreeCell(value, typed)) {
+            err << treeCellMistake(value) << "\n";
             return OptionRead::Mistake;
         }
         inputs.push_back(typed);
@@ -117,6 +138,8 @@ void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs)
     for (const TypedInput& input : inputs) {
         if (input.checkBox)
             engine.checkBoxClicked(input.variable, input.ticked);
+        else if (input.treeCell)
+            engine.treeCellChanged(input.variable, input.value);
         else
             engine.inputChanged(input.variable, input.value);
     }

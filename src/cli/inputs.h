@@ -19,6 +19,7 @@ namespace kelvo::cli {
 
 struct TypedInput {
     bool checkBox = false;       // cv_<n> clicked (ticked) rather than a value typed into ev_<n>
+    bool treeCell = false;       // a cell of a tree or shrub detail grid rather than a tab's input
     int variable = 0;
     std::optional<double> value; // ev_<n>: nullopt empties the field
     bool ticked = false;         // cv_<n>
@@ -33,7 +34,12 @@ bool parseTick(const std::string& text, TypedInput& typed);
 std::string typedValueMistake(const std::string& text);
 std::string tickMistake(const std::string& text);
 
-// The options the project commands share, at args[i]: "--set Vn=VALUE", "--tick n=0|1" (added
+// "n=VALUE" of "--tree": n the variable of a cell of one of the tree and shrub grids.
+bool parseTreeCell(const std::string& text, TypedInput& typed);
+std::string treeCellMistake(const std::string& text);
+
+// The options the project commands share, at args[i]: "--set Vn=VALUE", "--tick n=0|1",
+// "--tree n=VALUE" (added
 // to `inputs` in command-line order) and "--answer yes|abort". `i` moves past the option's
 // value. Mistake: the reason was written on `err`.
 enum class OptionRead { Read, NotShared, Mistake };
@@ -44,7 +50,8 @@ OptionRead readSharedOption(const std::vector<std::string>& args, std::size_t& i
 // on `err`) for anything else.
 bool readProjectKind(const std::string& value, std::string& kind, std::ostream& err);
 
-// Each value through the input-change sequence, each tick through the check-box sequence.
+// Each value through the input-change sequence, each tick through the check-box sequence, each
+// tree cell through the tree-cell change.
 void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs);
 
 // Reads the application folder's data into the engine; false (with the message on `err`) when

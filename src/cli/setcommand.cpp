@@ -1,4 +1,5 @@
-// kelvovrd-cli [--appdir DIR] set PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] [--answer yes|abort]
+// kelvovrd-cli [--appdir DIR] set PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] [--tree n=VALEUR ...]
+//     [--answer yes|abort]
 // Opens a project as "Ouvrir" does, types the values and ticks in the order given, runs the full
 // recalculation and saves the project file and its price base in place. A project that cannot be
 // opened, or a failed calculation, writes nothing.
@@ -18,7 +19,7 @@ namespace kelvo::cli {
 namespace {
 
 const char* const kUsage = "Usage : kelvovrd-cli [--appdir DOSSIER] set PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] "
-                           "[--answer yes|abort]\n";
+                           "[--tree n=VALEUR ...] [--answer yes|abort]\n";
 
 struct SetOptions {
     std::string project;

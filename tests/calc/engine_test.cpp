@@ -500,3 +500,55 @@ TEST_F(EngineTest, LotSwitchAndFiltersRebuildTheTables)
     EXPECT_EQ(engine.dpgf().mdlot.size(), 5u); // four headers and the complementary article
     EXPECT_EQ(engine.filters().complementary, true);
 }
+
+// A cell of the tree grids: stored as typed, only the direct parent learns of it, the ascending
+// and general passes its flags ask for, and never the reset question nor the descending pass.
+TEST_F(EngineTest, ATreeCellChangeSetsTheDirectParentOnlyAndNeverAsks)
+{
+    std::vector<int> locks;
+    for (int g = 0; g <= 255; ++g)
+        locks.push_back(engine.data().lockStates[g]);
+    EXPECT_TRUE(engine.treeCellChanged(53, 4.4)); // V53's parent is V51, whose parent is V50
+    EXPECT_EQ(value(53), 4);
+    EXPECT_EQ(state(53), 2);
+    EXPECT_EQ(engine.data().variables[51].DescendantSaisi, 1);
+    EXPECT_EQ(engine.data().variables[50].DescendantSaisi, 0);
+    for (int g = 0; g <= 255; ++g)
+        EXPECT_EQ(engine.data().lockStates[g], locks[static_cast<std::size_t>(g)]) << g;
+    EXPECT_TRUE(engine.global().ProjetModifie);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"linked", "shown:53", "modified", "timer"}));
+
+    // V50 has the descending flag and a typed descendant: no question, no descending pass.
+    engine.data().variables[50].DescendantSaisi = 1;
+    EXPECT_TRUE(engine.treeCellChanged(50, 1000));
+    EXPECT_TRUE(port.shown.empty());
+    EXPECT_EQ(value(50), 1000);
+    EXPECT_EQ(value(51), 0);
+    EXPECT_EQ(value(53), 4);
+
+    // V61: ascending pass then general pass with P = 0.
+    engine.data().variables[64].Valeur = 3;
+    observer.events.clear();
+    EXPECT_TRUE(engine.treeCellChanged(61, 7));
+    EXPECT_EQ(value(60), 7);
+    EXPECT_EQ(value(63), 10);
+    EXPECT_TRUE(observer.saw("shown:70"));
+    EXPECT_EQ(engine.data().trigger, 0);
+
+    struct Case {
+        int n;
+        std::optional<double> typed;
+        bool done;
+        std::int32_t stored;
+    };
+    const Case cases[] = {{5, std::nullopt, true, 0}, {5, 2.5, true, 2}, {11, 2.5, true, 2}, {0, 3, false, 0},
+                          {5001, 3, false, 0}};
+    for (const Case& c : cases) {
+        if (c.n >= 1 && c.n <= 5000)
+            engine.data().variables[c.n].Valeur = 77;
+        EXPECT_EQ(engine.treeCellChanged(c.n, c.typed), c.done) << c.n;
+        if (c.done) {
+            EXPECT_EQ(value(c.n), c.stored) << c.n;
+        }
+    }
+}

@@ -147,3 +147,44 @@ TEST_F(ProjectCommands, ShippedBuildingExamplePricesEveryChapter)
 }
 
 } // namespace
+
+namespace {
+
+// Counts typed into the tree and shrub grids reach the planting articles of the building example;
+// numbers that are no cell of the three grids are refused and write nothing.
+TEST_F(ProjectCommands, TreeCellsReachThePlantingArticles)
+{
+    const std::string examples = std::string(KELVO_SOURCE_DIR) + "/data/exemples/";
+    write("Tilleuls.am", slurp(examples + "Lotissement Les Tilleuls.am"));
+    write("Lotissement Les Tilleuls.dpg", slurp(examples + "Lotissement Les Tilleuls.dpg"));
+    const Json before = JsonReader::parse(run("calc " + path("Tilleuls.am") + " --json").out);
+
+    // Refusals first: 2842 is counted in 2848, 2830 falls between two rows, 5 is a tab's input.
+    const auto files = folder();
+    for (const char* wrong : {"2842=1", "2830=1", "5=1", "4157=1", "2975=x"}) {
+        const Outcome o = run("set " + path("Tilleuls.am") + " --tree " + wrong);
+        EXPECT_EQ(o.exitCode, 2) << wrong;
+        EXPECT_EQ(o.err.rfind("--tree : n=VALEUR attendu", 0), 0u) << o.err;
+    }
+    EXPECT_EQ(folder(), files);
+
+    const Outcome o = run("set " + path("Tilleuls.am") + " --tree 2975=3 --tree 2848=2 --tree 2600=4 --tree 4000=5");
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const Json after = JsonReader::parse(run("calc " + path("Tilleuls.am") + " --json").out);
+    EXPECT_EQ(variable(after, 2975, "valeur"), 3);
+    EXPECT_EQ(variable(after, 2975, "etat"), 2);
+    EXPECT_EQ(variable(after, 2848, "valeur"), 2);
+    EXPECT_EQ(variable(after, 2842, "valeur"), variable(before, 2842, "valeur"));
+    EXPECT_EQ(variable(after, 4000, "valeur"), 5);
+
+    // The example's 24 alignment trees were spread by the model (V2975 computed); the typed
+    // counts replace them: "Tilleul 16/18" alone in class 6, "Erable pourpre 20/25" in class 8,
+    // the first ornamental and shrub classes.
+    EXPECT_EQ(article(before, "1113B")["R"].number(), 24);
+    EXPECT_EQ(article(after, "1113B")["R"].number(), 3);
+    EXPECT_EQ(article(after, "1113C")["R"].number() - article(before, "1113C")["R"].number(), 2);
+    EXPECT_EQ(article(after, "1114A")["R"].number() - article(before, "1114A")["R"].number(), 4);
+    EXPECT_EQ(article(after, "1115A")["R"].number() - article(before, "1115A")["R"].number(), 5);
+}
+
+} // namespace

@@ -20,6 +20,7 @@
 
 #include <iostream>
 #include <memory>
+#include <new>
 
 int main(int argc, char* argv[])
 {
@@ -46,7 +47,12 @@ int main(int argc, char* argv[])
     auto splash = std::make_unique<kelvo::TFormSplashScreen>(QString::fromStdString(global.RepAppli));
     splash->FadeIn();
     kelvo::TFormMAINFORM mainForm(*engine, port);
-    engine->loadApplicationData(); // catalogue, indices, bound inputs, calculation model
+    try {
+        engine->loadApplicationData(); // catalogue, indices, bound inputs, calculation model
+    } catch (const std::bad_alloc&) {
+        // Reported like any unreadable file; the window still opens.
+        port.error("Mémoire insuffisante : les fichiers de l'application n'ont pas pu être tous lus.");
+    }
     // New, open, save and properties: the project lifecycle behind the window's commands.
     kelvo::Project project(*engine, port);
     kelvo::ProjectCommands projectCommands(mainForm, project);

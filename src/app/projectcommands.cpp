@@ -4,6 +4,7 @@
 #include "tformprojetprop.h"
 #include "tformsplashscreen.h"
 
+#include "base/userport.h"
 #include "calc/engine.h"
 
 #include <QAction>
@@ -16,11 +17,15 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <new>
+
 namespace kelvo {
 
 namespace {
 
 const char* const kConnected = "kelvoHeaderConnected";
+const char* const kOutOfMemoryMessage =
+    "Mémoire insuffisante : l'opération est abandonnée. Le projet ouvert n'a pas changé.";
 
 bool isRoadProject(const TGlobal& global)
 {
@@ -62,11 +67,11 @@ ProjectCommands::ProjectCommands(TFormMAINFORM& window, Project& project)
     project_.setView(this);
     window_.observers().add(this);
     TMainFormHooks& hooks = window_.Hooks;
-    hooks.NewProject = [this](const std::string& kind) { return project_.newProject(kind); };
-    hooks.OpenProject = [this] { return project_.open(); };
-    hooks.SaveProject = [this] { return project_.save(); };
-    hooks.SaveProjectAs = [this] { return project_.saveAs(); };
-    hooks.WritePriceBase = [this] { return project_.writePriceBase(); };
+    hooks.NewProject = [this](const std::string& kind) { return guarded([&] { return project_.newProject(kind); }); };
+    hooks.OpenProject = [this] { return guarded([&] { return project_.open(); }); };
+    hooks.SaveProject = [this] { return guarded([&] { return project_.save(); }); };
+    hooks.SaveProjectAs = [this] { return guarded([&] { return project_.saveAs(); }); };
+    hooks.WritePriceBase = [this] { return guarded([&] { return project_.writePriceBase(); }); };
     hooks.ShowProperties = [this] { ShowProperties(); };
     connectHeaderFields();
     stateChanged();
@@ -76,6 +81,21 @@ ProjectCommands::~ProjectCommands()
 {
     window_.observers().remove(this);
     project_.setView(nullptr);
+}
+
+bool ProjectCommands::guarded(const std::function<bool()>& command)
+{
+    try {
+        return command();
+    } catch (const std::bad_alloc&) {
+        // Everything a new or opened project needs is read before the current one changes, and
+        // files are replaced only once whole: the project on screen is still the one it was.
+        if (writing_)
+            writing(false);
+        operationShown("");
+        project_.engine().port().error(kOutOfMemoryMessage);
+        return false;
+    }
 }
 
 void ProjectCommands::ShowProperties()
@@ -171,6 +191,7 @@ void ProjectCommands::stateChanged()
 
 void ProjectCommands::writing(bool busy)
 {
+    writing_ = busy;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

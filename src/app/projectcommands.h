@@ -16,6 +16,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace kelvo {
@@ -46,10 +47,14 @@ private:
     void saveEnabled() override;
 
     void connectHeaderFields();
+    // Runs a lifecycle command; an allocation failure inside it (a file or a model far too
+    // large) is reported and the command counts as failed, instead of ending the program.
+    bool guarded(const std::function<bool()>& command);
 
     TFormMAINFORM& window_;
     Project& project_;
     std::unique_ptr<TFormSplashScreen> splash_;
+    bool writing_ = false;
 };
 
 } // namespace kelvo

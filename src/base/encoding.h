@@ -20,4 +20,11 @@ std::string utf8ToCp1252(std::string_view utf8);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// True when the bytes start with a UTF-16 byte-order mark (FF FE or FE FF).
+bool hasUtf16ByteOrderMark(std::string_view bytes);
+
+// UTF-16 text that starts with its byte-order mark, to UTF-8 without the mark. An unpaired
+// surrogate or a last odd byte becomes U+FFFD.
+std::string utf16ToUtf8(std::string_view bytesWithMark);
+
 } // namespace kelvo

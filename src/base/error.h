@@ -8,7 +8,17 @@ namespace kelvo {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& frenchMessage) : std::runtime_error(frenchMessage) {}
+    // A NUL byte in the text (from a file) would end what() there: it is shown as "?".
+    explicit Error(const std::string& frenchMessage) : std::runtime_error(withoutNul(frenchMessage)) {}
+
+private:
+    static std::string withoutNul(std::string text)
+    {
+        for (char& c : text)
+            if (c == '\0')
+                c = '?';
+        return text;
+    }
 };
 
 // A number outside a fixed table's capacity: names no entry.

@@ -116,4 +116,9 @@ std::string formatWidth(double x, int width, int decimals)
     return text;
 }
 
+double finiteOrZero(double x)
+{
+    return std::isfinite(x) ? x : 0.0;
+}
+
 } // namespace kelvo

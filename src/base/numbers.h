@@ -14,6 +14,9 @@ namespace kelvo {
 // displayed totals and every value stored into an integer variable.
 double roundHalfEven(double x, int decimals = 0);
 
+// x, or 0 when it is infinite or NaN: what reaches a total is always a number.
+double finiteOrZero(double x);
+
 // A decimal number as files store it: surrounding blanks ignored, "." or "," as decimal
 // separator, optional sign and exponent. Empty (or blank) text reads 0.
 // Text that is not a number gives nullopt.

@@ -14,4 +14,9 @@ std::string_view trimBlanks(std::string_view text);
 std::string toLowerAscii(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 
+// Outside text (a path, a value read from a file) as it is quoted in a message: control
+// characters (a NUL byte would end the message early) become "?", and a text longer than
+// `maxCharacters` keeps its beginning and its end around "…" (the file name stays readable).
+std::string shownInMessage(std::string_view text, std::size_t maxCharacters = 240);
+
 } // namespace kelvo

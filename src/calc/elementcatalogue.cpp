@@ -1,7 +1,11 @@
 #include "elementcatalogue.h"
 
 #include "base/encoding.h"
+#include "base/error.h"
 #include "base/safefile.h"
+#include "base/text.h"
+
+#include <algorithm>
 
 #include <array>
 #include <cstddef>
@@ -75,7 +79,14 @@ std::vector<TypFamRow> parseElementCatalogue(std::string_view bytes)
 
 std::vector<TypFamRow> readElementCatalogue(const std::string& path)
 {
-    return parseElementCatalogue(readFileBytes(path));
+    std::vector<TypFamRow> rows = parseElementCatalogue(readFileBytes(path));
+    const bool valid = std::any_of(rows.begin(), rows.end(),
+                                   [](const TypFamRow& row) { return !row.FAMI.empty() && !row.TYPE.empty(); });
+    if (!valid)
+        throw Error("Le fichier \"" + shownInMessage(path) +
+                    "\" ne contient aucun élément de voirie valide (une première ligne nommant les colonnes FAMI, "
+                    "TYPE... séparées par des tabulations, puis une ligne par élément) : le catalogue est vide.");
+    return rows;
 }
 
 } // namespace kelvo

@@ -19,7 +19,8 @@ struct TypFamRow {
     std::string DIAM;   // one diameter on offer for a network row (20)
 };
 
-// Throws kelvo::Error (French, naming the file) when the file cannot be read.
+// Throws kelvo::Error (French, naming the file) when the file cannot be read or holds no valid
+// row (none with both a family and a type: a damaged file, or not a catalogue).
 std::vector<TypFamRow> readElementCatalogue(const std::string& path);
 // `bytes` in Windows-1252; values are returned in UTF-8, each cut to its field's width.
 std::vector<TypFamRow> parseElementCatalogue(std::string_view bytes);

@@ -173,15 +173,28 @@ void Engine::initialiseCalculationData()
 void Engine::useCalculationModel(const CalculationModel& model)
 {
     data_->initialise(model, inputs_);
-    if (model.complete) {
+    std::string mainText;
+    bool runaway = false;
+    try {
+        expandProcedures(*data_);
+        mainText = mainProgramText(*data_);
+    } catch (const Error& e) {
+        // Runaway procedures: the model is not loaded (no sums, no main program), and the
+        // user is told which procedure.
+        port_.error(e.what());
+        runaway = true;
+    }
+    if (model.complete && !runaway) {
         compile(*sums_, sumsScriptText(*data_), *sumsHost_);
         global_.SommesPretes = true;
     } else {
         *sums_ = CompiledProgram{};
         global_.SommesPretes = false;
     }
-    expandProcedures(*data_);
-    compile(*main_, mainProgramText(*data_), *mainHost_);
+    if (runaway)
+        *main_ = CompiledProgram{};
+    else
+        compile(*main_, std::move(mainText), *mainHost_);
     mainProgramCopy_.clear();
 }
 

@@ -2,8 +2,12 @@
 
 #include "calculationdata.h"
 
+#include "base/error.h"
 #include "base/text.h"
 #include "pricebase/pricebase.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace kelvo {
 
@@ -39,18 +43,35 @@ std::string withUnixLineBreaks(std::string_view text)
 
 std::string replaceAllIgnoringCase(std::string_view text, std::string_view what, std::string_view by)
 {
+    return *replaceAllIgnoringCase(text, what, by, std::string::npos);
+}
+
+std::optional<std::string> replaceAllIgnoringCase(std::string_view text, std::string_view what, std::string_view by,
+                                                  std::size_t maxSize)
+{
+    if (text.size() > maxSize)
+        return std::nullopt;
     if (what.empty())
         return std::string(text);
-    const std::string haystack = toLowerAscii(text);
-    const std::string needle = toLowerAscii(what);
+    // Searched in place, letter case ignored (expanded programs reach megabytes: no lower-case
+    // copy of them for each name).
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto hash = [lower](char c) { return std::hash<char>{}(lower(c)); };
+    const auto equal = [lower](char a, char b) { return lower(a) == lower(b); };
+    const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end(), hash, equal);
     std::string result;
-    std::size_t from = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, from)) {
-        result.append(text.substr(from, at - from));
+    auto from = text.begin();
+    for (auto at = std::search(from, text.end(), searcher); at != text.end(); at = std::search(from, text.end(), searcher)) {
+        const auto kept = static_cast<std::size_t>(at - from);
+        if (result.size() + kept + by.size() > maxSize)
+            return std::nullopt;
+        result.append(from, at);
         result.append(by);
-        from = at + needle.size();
+        from = at + static_cast<std::ptrdiff_t>(what.size());
     }
-    result.append(text.substr(from));
+    if (result.size() + static_cast<std::size_t>(text.end() - from) > maxSize)
+        return std::nullopt;
+    result.append(from, text.end());
     return result;
 }
 
@@ -150,25 +171,49 @@ int procedureCount(const CalculationData& data)
     return count;
 }
 
+[[noreturn]] void runawayExpansion(std::string_view what)
+{
+    throw Error("Le modèle de calcul n'est pas chargé : le développement " + std::string(what) + " dépasse " +
+                std::to_string(kLargestGeneratedProgram >> 20) +
+                " Mo, taille qu'aucun modèle réel n'atteint (des procédures s'appellent-elles les unes les autres "
+                "sans fin ?).");
+}
+
+// "<name>;" of each procedure replaced in `text` by its text, in table order.
+std::string expandCalls(std::string text, const CalculationData& data, int count, std::size_t maxSize,
+                        std::string_view what)
+{
+    for (int j = 1; j <= count; ++j) {
+        std::optional<std::string> expanded =
+            replaceAllIgnoringCase(text, data.procedures[j].Nom + ";", data.procedures[j].Texte, maxSize);
+        if (!expanded)
+            runawayExpansion(what);
+        text = std::move(*expanded);
+    }
+    return text;
+}
+
 } // namespace
 
 void expandProcedures(CalculationData& data)
 {
     const int count = procedureCount(data);
+    std::size_t total = 0;
     for (int i = 1; i <= count; ++i) {
-        std::string text = data.procedures[i].Texte;
-        for (int j = 1; j <= count; ++j)
-            text = replaceAllIgnoringCase(text, data.procedures[j].Nom + ";", data.procedures[j].Texte);
+        const std::string what = "de la procédure " + shownInMessage(data.procedures[i].Nom, 60);
+        std::string text = expandCalls(data.procedures[i].Texte, data, count, kLargestGeneratedProgram, what);
+        total += text.size();
+        // Every expanded procedure stays in memory: their sum is bounded too.
+        if (total > kLargestExpandedProcedures)
+            runawayExpansion(what);
         data.procedures[i].Texte = std::move(text);
     }
 }
 
 std::string mainProgramText(const CalculationData& data)
 {
-    std::string text = data.mainProgram;
-    const int count = procedureCount(data);
-    for (int j = 1; j <= count; ++j)
-        text = replaceAllIgnoringCase(text, data.procedures[j].Nom + ";", data.procedures[j].Texte);
+    const std::string text =
+        expandCalls(data.mainProgram, data, procedureCount(data), kLargestGeneratedProgram, "du programme principal");
     return withUnixLineBreaks(text);
 }
 

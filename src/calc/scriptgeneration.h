@@ -17,6 +17,8 @@
 // Main program: the procedures are expanded into each other, then into the main program text,
 // by plain text replacement of "<name>;" (letter case ignored, also inside a longer word).
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,16 @@ class PriceBase;
 // Every occurrence of `what` (ASCII letter case ignored) replaced by `by`, left to right; the
 // inserted text is not searched again.
 std::string replaceAllIgnoringCase(std::string_view text, std::string_view what, std::string_view by);
+// The same, nullopt as soon as the result would be longer than `maxSize` bytes.
+std::optional<std::string> replaceAllIgnoringCase(std::string_view text, std::string_view what, std::string_view by,
+                                                  std::size_t maxSize);
+
+// Procedures that call each other can make the expansion grow without end (each calling the
+// previous one four times: 4^n). A generated program, and each expanded procedure, stops at
+// this size, far above any real model (a few hundred kilobytes); all the expanded
+// procedures together at four times that.
+inline constexpr std::size_t kLargestGeneratedProgram = 16u << 20;
+inline constexpr std::size_t kLargestExpandedProcedures = 4 * kLargestGeneratedProgram;
 
 std::string linksScriptText(const PriceBase& base);
 // A formula without its trailing spaces, tabs and line breaks (empty: the formula gives no line).
@@ -48,10 +60,13 @@ std::string sumsScriptText(const CalculationData& data);
 // "<name of j>;" for each procedure j in table order is replaced by j's current text, and the
 // result becomes procedure i's text. Earlier procedures are thus already expanded when they are
 // put into later ones; a procedure's own name is replaced once by its unexpanded text.
+// Throws kelvo::Error naming the procedure when the expansion passes the bounds above (the
+// procedures already expanded keep their new text).
 void expandProcedures(CalculationData& data);
 
 // The main program text with every "<name>;" of the (already expanded) procedures replaced by
-// the procedure's text, in table order; line breaks (CR LF, CR, LF) become "\n".
+// the procedure's text, in table order; line breaks (CR LF, CR, LF) become "\n". Throws
+// kelvo::Error when the text passes kLargestGeneratedProgram.
 std::string mainProgramText(const CalculationData& data);
 
 } // namespace kelvo

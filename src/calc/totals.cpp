@@ -10,7 +10,7 @@ namespace kelvo {
 double lineAmount(const PriceBase& base, int lot, int article)
 {
     const TDetailLot& line = base.lots.lots[lot].lines[article];
-    return roundHalfEven(line.QTE * line.PU * line.ACTIF, 2);
+    return finiteOrZero(roundHalfEven(line.QTE * line.PU * line.ACTIF, 2));
 }
 
 void totalsStep(PriceBase& base)
@@ -24,9 +24,11 @@ void totalsStep(PriceBase& base)
         for (int i = 1; i <= PriceBase::kArticles && !base.articles[i].ID.empty(); ++i) {
             const TArticle& article = base.articles[i];
             TDetailLot& line = lot.lines[i];
+            // A result or product beyond the doubles (a formula dividing by almost nothing)
+            // counts 0: no infinity or NaN reaches a total.
             if (!article.PC && !article.REDQTE)
-                line.QTE = roundHalfEven(article.R * line.FORMULE_COEF);
-            const double amount = roundHalfEven(line.QTE * line.PU * line.ACTIF, 2);
+                line.QTE = finiteOrZero(roundHalfEven(article.R * line.FORMULE_COEF));
+            const double amount = finiteOrZero(roundHalfEven(line.QTE * line.PU * line.ACTIF, 2));
             total += amount;
             if (article.CHAPITRE == kTP09Chapter)
                 tp09 += amount;
@@ -37,14 +39,16 @@ void totalsStep(PriceBase& base)
             if (lot.chapterTotals.contains(article.CHAPITRE))
                 lot.chapterTotals[article.CHAPITRE] += amount;
         }
-        lot.total = total;
-        lot.totalWithoutChapter13 = tp01;
-        lot.chapter13Total = tp09;
-        projectTP01 += tp01;
-        projectTP09 += tp09;
+        for (double& chapter : lot.chapterTotals)
+            chapter = finiteOrZero(chapter);
+        lot.total = finiteOrZero(total);
+        lot.totalWithoutChapter13 = finiteOrZero(tp01);
+        lot.chapter13Total = finiteOrZero(tp09);
+        projectTP01 += lot.totalWithoutChapter13;
+        projectTP09 += lot.chapter13Total;
     }
-    base.lots.totalWithoutChapter13 = projectTP01;
-    base.lots.chapter13Total = projectTP09;
+    base.lots.totalWithoutChapter13 = finiteOrZero(projectTP01);
+    base.lots.chapter13Total = finiteOrZero(projectTP09);
 }
 
 double quantityCheck(PriceBase& base, int article)
@@ -95,7 +99,7 @@ bool lineEditUpdate(PriceBase& base, TGlobal& global, const DpgfLineEdit& edit)
         line.QTE = edit.QTE;
     }
     global.BaseModifiee = true;
-    const double delta = after - before;
+    const double delta = finiteOrZero(after - before);
     line.PU = edit.PU;
     line.ACTIF = edit.ACTIF;
     lot.total += delta;
@@ -112,8 +116,8 @@ bool lineEditUpdate(PriceBase& base, TGlobal& global, const DpgfLineEdit& edit)
 double displayedTotal(const PriceBase& base, const TGlobal& global, double discountPercent)
 {
     const double kept = 1.0 - discountPercent / 100.0;
-    return base.lots.totalWithoutChapter13 * global.CoefTP01 * kept +
-           base.lots.chapter13Total * global.CoefTP09 * kept;
+    return finiteOrZero(base.lots.totalWithoutChapter13 * global.CoefTP01 * kept +
+                        base.lots.chapter13Total * global.CoefTP09 * kept);
 }
 
 std::string formatMoney(double amount, std::string_view groupSeparator)

@@ -127,7 +127,8 @@ int runCalcCommand(const CommandContext& context)
         return kExitUsage;
     CliUserPort port(context.err);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData application = loadApplication(engine, context.err);
+    if (application == ApplicationData::Unusable)
         return kExitFailure;
     std::optional<ProjectSummary> project;
     const int code = options.project.empty() ? runOnPriceBase(options, engine, context.err)
@@ -138,7 +139,9 @@ int runCalcCommand(const CommandContext& context)
         printCalculationJson(engine, context.out, project ? &*project : nullptr);
     else
         printDpgfText(engine, context.out, project ? &*project : nullptr);
-    return engine.scriptFailures().empty() ? kExitOk : kExitFailure;
+    // A file of the application folder that could not be read fails the command too, once the
+    // DPGF is printed.
+    return exitCodeWith(application, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

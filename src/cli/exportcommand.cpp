@@ -78,7 +78,8 @@ int runExportCommand(const CommandContext& context)
         return kExitUsage;
     CliUserPort port(context.err);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData application = loadApplication(engine, context.err);
+    if (application == ApplicationData::Unusable)
         return kExitFailure;
     Project project(engine, port);
     const std::optional<ReportLines> opened = openedLotReportLines(engine, project, options.project, options.lot);
@@ -93,7 +94,7 @@ int runExportCommand(const CommandContext& context)
     }
     context.out << options.out << " : lot " << options.lot << " (" << lines.Vars.lot << "), "
                 << (options.vierge ? "vierge" : "chiffré") << ", " << lines.lot1.size() << " lignes\n";
-    return engine.scriptFailures().empty() ? kExitOk : kExitFailure;
+    return exitCodeWith(application, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

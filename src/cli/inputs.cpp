@@ -1,6 +1,7 @@
 #include "inputs.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "calc/engine.h"
 #include "calc/treegrids.h"
 #include "command.h"
@@ -145,13 +146,21 @@ void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs)
     }
 }
 
-bool loadApplication(Engine& engine, std::ostream& err)
+ApplicationData loadApplication(Engine& engine, std::ostream& err)
 {
-    if (!engine.loadApplicationData() && !engine.global().SommesPretes) {
-        err << "Erreur : le modèle de calcul de " << engine.global().FichierInit << " n'a pas pu être lu\n";
-        return false;
+    if (engine.loadApplicationData())
+        return ApplicationData::Complete;
+    if (!engine.global().SommesPretes) {
+        err << "Erreur : le modèle de calcul de " << shownInMessage(engine.global().FichierInit)
+            << " n'a pas pu être lu\n";
+        return ApplicationData::Unusable;
     }
-    return true;
+    return ApplicationData::Incomplete;
+}
+
+int exitCodeWith(ApplicationData state, int code)
+{
+    return code == kExitOk && state != ApplicationData::Complete ? kExitFailure : code;
 }
 
 std::optional<ReportLines> openedLotReportLines(Engine& engine, Project& project, const std::string& path, int lot)

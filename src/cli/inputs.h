@@ -54,9 +54,15 @@ bool readProjectKind(const std::string& value, std::string& kind, std::ostream& 
 // tree cell through the tree-cell change.
 void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs);
 
-// Reads the application folder's data into the engine; false (with the message on `err`) when
-// the calculation model could not be read.
-bool loadApplication(Engine& engine, std::ostream& err);
+// Reads the application folder's data into the engine. Unusable (with the message on `err`):
+// the calculation model could not be read. Incomplete: another file (indices, catalogue, bound
+// inputs) or the model's sums could not be read; the command goes on, its messages are on
+// `err`, and it ends with kExitFailure once its results are printed.
+enum class ApplicationData { Complete, Incomplete, Unusable };
+ApplicationData loadApplication(Engine& engine, std::ostream& err);
+
+// The exit code of a command that ended with `code` on application data in `state`.
+int exitCodeWith(ApplicationData state, int code);
 
 // The report lines of lot `lot` of a project opened as "Ouvrir" opens it (files only read), after
 // the full recalculation. nullopt when the project could not be opened (the port said why).

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,13 @@ int main(int argc, char** argv)
         if (name != c.name)
             continue;
         context.args.assign(argv + i + 1, argv + argc);
-        return c.run(context);
+        try {
+            return c.run(context);
+        } catch (const std::bad_alloc&) {
+            // Reported, not aborted on; files are never left half written (temporary file, then rename).
+            std::cerr << "Erreur : mémoire insuffisante : la commande " << name << " est abandonnée.\n";
+            return kExitFailure;
+        }
     }
     std::cerr << "Commande inconnue : " << name << "\n\n";
     printHelp(std::cerr);

@@ -73,12 +73,13 @@ int runNewCommand(const CommandContext& context)
     port.openFiles.push_back(options.base);
     port.saveFiles.push_back(options.out);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData application = loadApplication(engine, context.err);
+    if (application == ApplicationData::Unusable)
         return kExitFailure;
     Project project(engine, port);
     if (!project.newProject(options.kind))
         return kExitFailure;
-    return typeCalculateAndSave(engine, project, options.inputs, context.out, context.err);
+    return exitCodeWith(application, typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
 }
 
 } // namespace kelvo::cli

@@ -117,7 +117,8 @@ int runReportCommand(const CommandContext& context)
     const auto application = guiApplication();
     CliUserPort port(context.err);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData data = loadApplication(engine, context.err);
+    if (data == ApplicationData::Unusable)
         return kExitFailure;
     Project project(engine, port);
     const std::optional<ReportLines> opened = openedLotReportLines(engine, project, options.project, options.lot);
@@ -137,7 +138,7 @@ int runReportCommand(const CommandContext& context)
         context.err << "Erreur : " << e.what() << "\n";
         return kExitFailure;
     }
-    return engine.scriptFailures().empty() ? kExitOk : kExitFailure;
+    return exitCodeWith(data, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

@@ -272,7 +272,8 @@ int runRoadCommand(const CommandContext& context)
         return kExitUsage;
     CliUserPort port(context.err, options.answerNo);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData application = loadApplication(engine, context.err);
+    if (application == ApplicationData::Unusable)
         return kExitFailure;
     Project project(engine, port);
     if (!project.openFile(options.project))
@@ -284,13 +285,13 @@ int runRoadCommand(const CommandContext& context)
     RoadSession road(engine, port, project);
     if (options.action == "list") {
         listElements(road.profiles, options.json, context.out);
-        return kExitOk;
+        return exitCodeWith(application, kExitOk);
     }
     bool save = true;
     const int code = act(road, options, context.out, context.err, save);
     if (code != kExitOk || !save)
-        return code;
-    return typeCalculateAndSave(engine, project, {}, context.out, context.err);
+        return exitCodeWith(application, code);
+    return exitCodeWith(application, typeCalculateAndSave(engine, project, {}, context.out, context.err));
 }
 
 } // namespace kelvo::cli

@@ -85,13 +85,18 @@ int runScriptCommand(const CommandContext& context)
 
     std::string source;
     try {
-        source = readFileBytes(options.file);
+        source = readFileBytes(options.file, kTextFileLimit);
     } catch (const kelvo::Error& e) {
-        context.err << e.what() << "\n";
+        context.err << "Erreur : " << e.what() << "\n";
         return kExitFailure;
     }
-    // Models written on Windows may be in its code page rather than UTF-8.
-    if (!isValidUtf8(source))
+    // Models written on Windows may be in its code page, or in UTF-16 with its mark ("Unicode"
+    // in Notepad), rather than UTF-8.
+    if (hasUtf16ByteOrderMark(source))
+        source = utf16ToUtf8(source);
+    else if (source.starts_with("\xEF\xBB\xBF"))
+        source.erase(0, 3);
+    else if (!isValidUtf8(source))
         source = cp1252ToUtf8(source);
 
     script::ScratchHost host;

@@ -71,12 +71,13 @@ int runSetCommand(const CommandContext& context)
         return kExitUsage;
     CliUserPort port(context.err, options.abortQuestions);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData application = loadApplication(engine, context.err);
+    if (application == ApplicationData::Unusable)
         return kExitFailure;
     Project project(engine, port);
     if (!project.openFile(options.project))
         return kExitFailure;
-    return typeCalculateAndSave(engine, project, options.inputs, context.out, context.err);
+    return exitCodeWith(application, typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
 }
 
 } // namespace kelvo::cli

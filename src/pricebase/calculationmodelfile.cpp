@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "xmlfile.h"
 
 #include <climits>
@@ -43,8 +44,9 @@ private:
             std::string path;
             for (pugi::xml_node node = element; node && node.type() == pugi::node_element; node = node.parent())
                 path = "/" + std::string(node.name()) + path;
-            throw NotANumber{"Le fichier \"" + fileName_ + "\" contient une valeur qui n'est pas un nombre entier : \"" +
-                             text + "\" (élément " + path + ").\r\nLa lecture du modèle de calcul s'est arrêtée là ; " +
+            throw NotANumber{"Le fichier \"" + shownInMessage(fileName_) +
+                             "\" contient une valeur qui n'est pas un nombre entier : \"" + shownInMessage(text, 60) +
+                             "\" (élément " + path + ").\r\nLa lecture du modèle de calcul s'est arrêtée là ; " +
                              "les sommes intermédiaires ne seront pas calculées."};
         }
         return static_cast<int>(*value);

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "xmlfile.h"
 #include "xmlwriter.h"
 
@@ -36,9 +37,10 @@ void readTable(const pugi::xml_node& tableElement, IndexTable& table, const std:
             break;
         std::string valueText = elementText(item.child("valeur"));
         auto value = parseDecimal(valueText);
-        if (!value || !std::isfinite(*value))
-            throw Error("Le fichier \"" + fileName + "\" contient une valeur d'indice qui n'est pas un nombre : \"" +
-                        valueText + "\" (élément <" + tableElement.name() + ">).");
+        if (!value || !std::isfinite(*value) || std::fabs(*value) > kLargestIndexValue)
+            throw Error("Le fichier \"" + shownInMessage(fileName) +
+                        "\" contient une valeur d'indice qui n'est pas un nombre raisonnable : \"" +
+                        shownInMessage(valueText, 60) + "\" (élément <" + tableElement.name() + ">).");
         table[position].date = elementText(item.child("date"));
         table[position].valeur = *value;
         ++position;

@@ -24,10 +24,13 @@ double valueAtDate(const IndexTable& table, std::string_view date);
 // Searching from position 255 down to 1, the first non-zero value; else position 0's.
 double latestValue(const IndexTable& table);
 
+// Index values larger than this (either sign) are refused when read.
+inline constexpr double kLargestIndexValue = 1e12;
+
 // Reads the file over a copy of `current`: the k-th item of a table (from the first
 // "item" onwards, at most 256) sets position k; later positions keep their content; a
 // missing table element reads nothing. Throws kelvo::Error (French, naming the file) for
-// a malformed file or a value that is not a number; the caller's tables are untouched.
+// a malformed file or a value that is not a number or beyond kLargestIndexValue; the caller's tables are untouched.
 IndexTables readIndices(const std::string& path, const IndexTables& current);
 IndexTables parseIndices(std::string_view bytes, const std::string& fileName, const IndexTables& current);
 

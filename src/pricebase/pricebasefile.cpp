@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "base/userport.h"
 #include "xmlfile.h"
 #include "xmlwriter.h"
@@ -52,7 +53,7 @@ public:
         base.resetLotLines();
         readHeader(root.child("projet"), result.header);
         readNames(root, base);
-        readArticles(root.child("articles"), base);
+        result.header.articlesNotRead = readArticles(root.child("articles"), base);
         base.computeParents();
         readLines(root.child("details_lots"), base, result.header.VersionBase);
         return result;
@@ -81,16 +82,21 @@ private:
         }
     }
 
-    void readArticles(const pugi::xml_node& articles, PriceBase& base)
+    // The articles not read (beyond the capacity).
+    int readArticles(const pugi::xml_node& articles, PriceBase& base)
     {
         int count = 0;
+        int notRead = 0;
         for (pugi::xml_node item : ElementsFrom(articles, "item")) {
-            if (count == PriceBase::kArticles)
-                break;
             std::string id = elementText(item.child("id"));
             const int chapter = chapterOfIdentifier(id);
+            if (count == PriceBase::kArticles) {
+                notRead += chapter != 0 ? 1 : 0;
+                continue;
+            }
             if (chapter == 0) {
-                port_.error("Erreur 506 :\r\nLe fichier " + fileName_ + " possède un N° d'article non conforme (" + id +
+                port_.error("Erreur 506 :\r\nLe fichier " + shownInMessage(fileName_) +
+                            " possède un N° d'article non conforme (" + shownInMessage(id) +
                             ")\r\nVeuillez contacter immédiatement la Hotline");
                 continue;
             }
@@ -111,6 +117,10 @@ private:
         positions_.reserve(static_cast<std::size_t>(count));
         for (int k = count; k >= 1; --k)
             positions_[base.articles[k].ID] = k; // the first position wins, as find() does
+        if (notRead > 0)
+            port_.warning("Le fichier " + shownInMessage(fileName_) + " contient " + std::to_string(count + notRead) +
+                          " articles : seuls les 2000 premiers articles sont lus.");
+        return notRead;
     }
 
     int positionOf(const std::string& id) const
@@ -122,10 +132,12 @@ private:
     double number(const pugi::xml_node& item, const char* field, const std::string& text, int lot) const
     {
         auto value = parseDecimal(text);
-        if (!value || !std::isfinite(*value))
-            throw Error("Le fichier \"" + fileName_ + "\" contient un nombre non valide : \"" + text +
-                        "\" (élément <" + field + "> de l'article " + elementText(item.child("id")) + ", lot " +
-                        std::to_string(lot) + ").");
+        const bool reasonable = value && std::isfinite(*value) && std::fabs(*value) <= kLargestFileNumber;
+        if (!reasonable)
+            throw Error("Le fichier \"" + shownInMessage(fileName_) + "\" contient un nombre non valide : \"" +
+                        shownInMessage(text, 60) + "\" (élément <" + field + "> de l'article " +
+                        shownInMessage(elementText(item.child("id")), 60) + ", lot " + std::to_string(lot) +
+                        ")" + (value && std::isfinite(*value) ? " : il dépasse mille milliards" : "") + ".");
         return *value;
     }
 

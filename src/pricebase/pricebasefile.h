@@ -27,7 +27,14 @@ struct PriceBaseHeader {
     double IndiceTP09 = 0.0;
     std::string VersionBase;
     std::string lastModif;      // "dd/mm/yyyy hh:nn:ss" of the last write
+    // Articles of the file beyond the table's 2000, not read: writing these tables back over
+    // the same file would lose them.
+    int articlesNotRead = 0;
 };
+
+// Unit prices, quantities and coefficients larger than this (either sign) are no estimate's:
+// refused when read, as texts that are not numbers are.
+inline constexpr double kLargestFileNumber = 1e12;
 
 struct PriceBaseReading {
     std::unique_ptr<PriceBase> base;
@@ -38,10 +45,11 @@ struct PriceBaseReading {
 // file's version ("0.2"; "0.1": one formula per lot line, prices only; any other: lines
 // keep their reset values). An article whose identifier does not start with a chapter
 // number 1..15 is reported to the user as "Erreur 506" and skipped; reading goes on.
-// Items beyond the 2000th stored article are ignored.
+// Items beyond the 2000th stored article are ignored; the user is warned with their count
+// ("seuls les 2000 premiers articles sont lus") and header.articlesNotRead counts them.
 // Throws kelvo::Error (French, naming the file) when the file cannot be read, is not a
-// well-formed price base, or holds a number that does not convert: the caller keeps
-// the tables it had.
+// well-formed price base, or holds a number that does not convert or is beyond
+// kLargestFileNumber: the caller keeps the tables it had.
 PriceBaseReading readPriceBase(const std::string& path, const IndexTables& indices, UserPort& port);
 PriceBaseReading parsePriceBase(std::string_view bytes, const std::string& fileName, const IndexTables& indices,
                                 UserPort& port);

@@ -10,11 +10,6 @@ namespace kelvo {
 
 namespace {
 
-bool hasUtf16ByteOrderMark(std::string_view bytes)
-{
-    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-}
-
 // Encoding named by the XML declaration, lower case; empty when there is none.
 std::string declaredEncoding(std::string_view bytes)
 {
@@ -114,14 +109,14 @@ void parseXmlDocument(pugi::xml_document& document, std::string_view bytes, cons
             auto [line, column] = lineAndColumn(text, result.offset);
             where = " (ligne " + std::to_string(line) + ", colonne " + std::to_string(column) + ")";
         }
-        throw Error("Le fichier \"" + fileName + "\" n'a pas pu être lu : " + reasonText(result.status) + where + ".");
+        throw Error("Le fichier \"" + shownInMessage(fileName) + "\" n'a pas pu être lu : " + reasonText(result.status) + where + ".");
     }
     pugi::xml_node root = document.document_element();
     if (!root)
-        throw Error("Le fichier \"" + fileName + "\" n'a pas pu être lu : " +
+        throw Error("Le fichier \"" + shownInMessage(fileName) + "\" n'a pas pu être lu : " +
                     reasonText(pugi::status_no_document_element) + ".");
     if (!expectedRoot.empty() && expectedRoot != root.name())
-        throw Error("Le fichier \"" + fileName + "\" n'a pas pu être lu : l'élément racine est <" +
+        throw Error("Le fichier \"" + shownInMessage(fileName) + "\" n'a pas pu être lu : l'élément racine est <" +
                     std::string(root.name()) + "> au lieu de <" + std::string(expectedRoot) + ">.");
 }
 

@@ -12,7 +12,9 @@ IniFile IniFile::parse(std::string_view text)
     Section* current = nullptr;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
+        // CR LF, LF, or CR alone (files from old Mac editors): the empty lines between CR and
+        // LF are skipped below.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = trimBlanks(text.substr(start, end - start));

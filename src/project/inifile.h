@@ -1,7 +1,7 @@
 #pragma once
 // Windows-style initialisation text: "[SECTION]" lines, then "KEY=VALUE" lines.
 // Reading follows what the Windows profile functions accept: sections and keys in any
-// letter case, blanks around "=" and around values, CR LF or LF line ends, the first
+// letter case, blanks around "=" and around values, CR LF, LF or CR line ends, the first
 // occurrence of a key winning, ";" comment lines. Text is UTF-8 in memory.
 
 #include <optional>

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "base/userport.h"
 #include "base/version.h"
 #include "calc/calculationdata.h"
@@ -36,13 +37,37 @@ const char* const kPrintVarRefusal =
 
 std::string missingFile(const std::string& path)
 {
-    return "Le fichier " + path + " n'existe pas";
+    return "Le fichier " + shownInMessage(path) + " n'existe pas";
 }
 
 // The trailing space is the message's own.
 std::string existingFile(const std::string& path)
 {
-    return "Le fichier " + path + " existe déjà ";
+    return "Le fichier " + shownInMessage(path) + " existe déjà ";
+}
+
+const char* const kSaveUnderAnotherName =
+    " Le projet n'est pas enregistré ; « Enregistrer sous » l'enregistre sous un autre nom avec sa propre base.";
+
+std::string cutBaseRefusal(const std::string& base, int notRead)
+{
+    return "La base de prix \"" + shownInMessage(base) + "\" contient " + std::to_string(2000 + notRead) +
+           " articles, dont seuls les 2000 premiers ont été lus : l'enregistrer à sa place effacerait les " +
+           std::to_string(notRead) + " autres." + kSaveUnderAnotherName;
+}
+
+std::string ownBaseInTheWay(const std::string& base, const std::string& own)
+{
+    return "La base de prix de ce projet est \"" + shownInMessage(base) +
+           "\", qui n'est pas la sienne, et le fichier \"" + shownInMessage(own) +
+           "\" qui serait sa propre base existe déjà : aucun des deux n'est remplacé." + kSaveUnderAnotherName;
+}
+
+std::string ownBaseWritten(const std::string& other, const std::string& own)
+{
+    return "La base de prix de ce projet était \"" + shownInMessage(other) +
+           "\", qui n'est pas à côté de lui sous le même nom : le projet a maintenant sa propre base \"" +
+           shownInMessage(own) + "\". Le fichier \"" + shownInMessage(other) + "\" n'a pas été modifié.";
 }
 
 bool isFile(const fs::path& path)
@@ -62,6 +87,23 @@ std::string absolutePath(const std::string& path)
     std::error_code error;
     const fs::path absolute = fs::absolute(fs::path(path), error);
     return error ? path : absolute.lexically_normal().string();
+}
+
+// The same file (through links too), or the same path when either does not exist.
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (fs::equivalent(fs::path(a), fs::path(b), error))
+        return true;
+    return absolutePath(a) == absolutePath(b);
+}
+
+// The price base every saved project has: NAME.dpg beside NAME.am.
+std::string ownPriceBasePath(const std::string& projectPath)
+{
+    fs::path base(projectPath);
+    base.replace_extension(".dpg");
+    return base.string();
 }
 
 // The part after the last "\" or "/": paths written on Windows keep their folders that way.
@@ -201,7 +243,8 @@ bool Project::newProject(const std::string& kind)
         port_.chooseOpenFile(kPriceBaseChoiceTitle, kPriceBaseFilter, global.RepAppli);
     if (!chosen)
         return false;
-    if (!isFile(*chosen)) {
+    // Something that is there but is no regular file is refused by the reader, which says why.
+    if (!exists(*chosen)) {
         refuse(missingFile(*chosen));
         return false;
     }
@@ -215,6 +258,7 @@ bool Project::newProject(const std::string& kind)
     }
 
     global.TypeProjet = kind;
+    baseArticlesNotRead_ = reading.header.articlesNotRead;
     global.CheminProjet.clear();
     global.NomProjet.clear();
     global.RepProjet.clear();
@@ -313,7 +357,8 @@ std::optional<CheckedProject> Project::checkProjectFile(const std::string& path)
         checked.RepBase = checked.RepProjet;
     std::error_code error;
     if (!fs::is_directory(fs::path(checked.RepBase), error))
-        refuse(checked.RepBase + " | " + base);
+        refuse("Le dossier \"" + shownInMessage(checked.RepBase) + "\" de la base de prix \"" + shownInMessage(base) +
+               "\" n'existe pas.");
     return checked;
 }
 
@@ -326,7 +371,7 @@ bool Project::loadProject(const CheckedProject& checked)
     PriceBaseReading reading;
     try {
         *body = readProjectBody(checked.CheminProjet, global.ModePrintVar, checked.header.TypeProjet);
-        if (!isFile(checked.header.CheminBase))
+        if (!exists(checked.header.CheminBase))
             throw Error(missingFile(checked.header.CheminBase));
         reading = readPriceBase(checked.header.CheminBase, engine_.indices(), port_);
     } catch (const Error& error) {
@@ -335,6 +380,7 @@ bool Project::loadProject(const CheckedProject& checked)
         return false;
     }
 
+    baseArticlesNotRead_ = reading.header.articlesNotRead;
     global.CheminProjet = checked.CheminProjet;
     global.NomProjet = checked.NomProjet;
     global.RepProjet = checked.RepProjet;
@@ -395,12 +441,36 @@ bool Project::save()
         refuse(kPrintVarRefusal);
         return false;
     }
+    // A project writes only its own price base, NAME.dpg beside NAME.am: one that uses
+    // another file (a project copied in a file manager names the original's base) gets its
+    // own copy there, and the other file is never written.
+    const std::string own = ownPriceBasePath(global.CheminProjet);
+    const bool ownBase = sameFile(global.CheminBase, own);
+    if (ownBase && baseArticlesNotRead_ > 0) {
+        refuse(cutBaseRefusal(global.CheminBase, baseArticlesNotRead_));
+        enableSave();
+        return false;
+    }
+    if (!ownBase && exists(own)) {
+        refuse(ownBaseInTheWay(global.CheminBase, own));
+        enableSave();
+        return false;
+    }
+    const std::string base = ownBase ? global.CheminBase : absolutePath(own);
     ProjectMenuState menus = menus_;
     menus.Enregistrer = false;
     setMenus(menus);
-    if (!writeFiles(global.CheminProjet, global.CheminBase)) {
+    if (!writeFiles(global.CheminProjet, base)) {
         enableSave(); // still modified: the next attempt must be possible
         return false;
+    }
+    if (!ownBase) {
+        const std::string other = global.CheminBase;
+        global.CheminBase = base;
+        global.NomBase = fs::path(base).filename().string();
+        global.RepBase = fs::path(base).parent_path().string();
+        baseArticlesNotRead_ = 0;
+        port_.message(Severity::Information, ownBaseWritten(other, base));
     }
     afterProjectWritten(global.CheminProjet);
     return true;
@@ -448,6 +518,7 @@ bool Project::saveUnder(const std::string& projectPath)
     global.CheminBase = baseFile;
     global.NomBase = fs::path(baseFile).filename().string();
     global.RepBase = fs::path(baseFile).parent_path().string();
+    baseArticlesNotRead_ = 0;  // the new base holds what was read
     valuesAreNumbers_ = false; // the new file holds what is shown
     afterProjectWritten(projectFile);
     return true;
@@ -513,6 +584,13 @@ void Project::afterProjectWritten(const std::string& projectPath)
 bool Project::writePriceBase()
 {
     TGlobal& global = engine_.global();
+    // A saved project whose base is another file's gets its own with the project file.
+    if (!global.CheminProjet.empty() && !sameFile(global.CheminBase, ownPriceBasePath(global.CheminProjet)))
+        return save();
+    if (baseArticlesNotRead_ > 0) {
+        refuse(cutBaseRefusal(global.CheminBase, baseArticlesNotRead_));
+        return false;
+    }
     try {
         ::kelvo::writePriceBase(global.CheminBase, engine_.priceBase(), global.DateTP01, global.DateTP09);
     } catch (const Error& error) {

@@ -130,14 +130,19 @@ public:
     bool loadProject(const CheckedProject& checked);
 
     // "Enregistrer": rewrites the project file and its price base in place, or, for a project
-    // never saved, asks for a name ("Enregistrer le projet") and saves under it.
+    // never saved, asks for a name ("Enregistrer le projet") and saves under it. A project
+    // whose price base is not its own NAME.dpg beside NAME.am writes its own copy there and
+    // is pointed at it (the user is told; the other file is never written); refused, nothing
+    // written, when that NAME.dpg already exists. A price base whose articles beyond 2000 were
+    // not read is not rewritten in place (refused, nothing written).
     bool save();
     // "Enregistrer sous": asks for a name and saves under it.
     bool saveAs();
     // The save under a new name once the name is chosen: refused (nothing written) when the
     // file or its ".dpg" exists; otherwise both written, and the project takes the new paths.
     bool saveUnder(const std::string& projectPath);
-    // The closing question's write of the price base to CheminBase.
+    // The closing question's write of the price base to CheminBase (a whole save() for a saved
+    // project whose price base is not its own; refused for a base that was not wholly read).
     bool writePriceBase();
 
     // ---- Header texts and modified state -----------------------------------------------------
@@ -189,6 +194,8 @@ private:
     std::optional<int> lastRoadElementIdRead_;
     // The values in memory are the variables' numbers (read in PRINT_VAR mode), not the file's.
     bool valuesAreNumbers_ = false;
+    // Articles of CheminBase beyond the table's capacity, not read: that file is not rewritten.
+    int baseArticlesNotRead_ = 0;
 };
 
 } // namespace kelvo

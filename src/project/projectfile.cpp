@@ -6,9 +6,11 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/safefile.h"
+#include "base/text.h"
 #include "inifile.h"
 
 #include <cctype>
+#include <cmath>
 #include <climits>
 #include <ctime>
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 namespace kelvo {
 
 namespace {
+
+constexpr double kLargestRoadDimension = 1e12;
 
 // Files from Windows are Windows-1252; a file someone saved in UTF-8 is taken as it is.
 std::string decodeFileText(const std::string& bytes)
@@ -27,7 +31,25 @@ std::string decodeFileText(const std::string& bytes)
     return isValidUtf8(text) ? bytes : cp1252ToUtf8(text);
 }
 
-IniFile readIni(const std::string& path) { return IniFile::parse(decodeFileText(readFileBytes(path))); }
+// A project file the user can be told about: what it is, if it is not an initialisation text
+// with a header.
+IniFile readIni(const std::string& path)
+{
+    const std::string bytes = readFileBytes(path, kTextFileLimit);
+    const auto refuse = [&](const std::string& why) {
+        return Error("Le fichier de projet \"" + shownInMessage(path) + "\" ne peut pas être lu : " + why + ".");
+    };
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw refuse("il est vide");
+    if (hasUtf16ByteOrderMark(bytes))
+        throw refuse("il est enregistré en UTF-16 ; enregistrez-le en ANSI (Windows-1252) ou en UTF-8");
+    if (bytes.find('\0') != std::string::npos)
+        throw refuse("il contient des données binaires, ce n'est pas un fichier de projet");
+    IniFile ini = IniFile::parse(decodeFileText(bytes));
+    if (!ini.hasSection("HEAD"))
+        throw refuse("il n'a pas d'en-tête [HEAD], ce n'est pas un fichier de projet Kelvo VRD");
+    return ini;
+}
 
 int hexDigit(char c)
 {
@@ -78,9 +100,11 @@ RoadElementRow parseRoadElement(const std::string& text)
     row.PROFIL = pieces[1];
     row.FAMI = pieces[2];
     row.TYPE = pieces[3];
+    // Not a number, or a size no estimate reaches (beyond a million million): 0, as a text
+    // that is not a number reads.
     auto number = [](const std::string& piece) {
         auto value = parseDecimal(piece);
-        return value && !piece.empty() ? *value : 0.0;
+        return value && !piece.empty() && std::fabs(*value) <= kLargestRoadDimension ? *value : 0.0;
     };
     row.LARG = number(pieces[4]);
     row.LONG = number(pieces[5]);

@@ -45,7 +45,9 @@ struct ProjectFileContent {
 };
 
 // Reads the header. Missing keys take their defaults; the two dates default to the file's
-// creation and last-write times. Throws kelvo::Error when the file cannot be read.
+// creation and last-write times. Throws kelvo::Error naming the file and saying why when it
+// cannot be read or is no project file: not a regular file, larger than 16 MB, empty, UTF-16,
+// binary, or without a [HEAD] section (CR-only line ends are read).
 ProjectHeader readProjectHeader(const std::string& path);
 
 // Reads values, states and, for a road project (kind "V"), the road elements.

@@ -31,12 +31,26 @@
 
 #include <fstream>
 #include <memory>
+#include <new>
+#include <optional>
 
 namespace kelvo {
 namespace {
 
 const std::string kModel = KELVO_SOURCE_DIR "/tests/calc/fixtures/petit-modele/";
 const std::string kBase = kModel + "petite-base.dpg";
+
+// Scripted replies; a file choice can run out of memory, as reading a file far too large does.
+struct PortThatCanRunOutOfMemory : ScriptedUserPort {
+    bool outOfMemory = false;
+    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter,
+                                              const std::string& folder) override
+    {
+        if (outOfMemory)
+            throw std::bad_alloc();
+        return ScriptedUserPort::chooseOpenFile(title, filter, folder);
+    }
+};
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
@@ -75,7 +89,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    ScriptedUserPort port;
+    PortThatCanRunOutOfMemory port;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(port, EngineSettings{kModel, " ", ""});
     Project project{*engine, port};
     std::unique_ptr<TFormMAINFORM> form;
@@ -221,6 +235,24 @@ TEST_F(ProjectCommandsTest, TheSplashFadesInCentredOverTheWindowAndClosesAfterIt
     EXPECT_TRUE(watch.centred);
     EXPECT_GT(watch.sinceRefresh.elapsed(), 100);
     form->observers().remove(&watch);
+// An allocation failure inside a command is reported; the program goes on with the project it
+// had.
+TEST_F(ProjectCommandsTest, AnAllocationFailureInACommandIsReportedNotFatal)
+{
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    const QString title = form->windowTitle();
+    const Menus before = menus();
+    port.outOfMemory = true;
+    port.shown.clear();
+    form->miOuvrir->trigger();
+    form->miProjetVoirie->trigger();
+    EXPECT_EQ(port.texts(), (std::vector<std::string>(2, "Mémoire insuffisante : l'opération est abandonnée. Le "
+                                                         "projet ouvert n'a pas changé.")));
+    EXPECT_EQ(form->windowTitle(), title);
+    EXPECT_EQ(menus(), before);
+    EXPECT_EQ(global().TypeProjet, "B");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ProjectCommandsTest, RoadElementIdentifiersContinueFromTheOpenedProject)

@@ -1,3 +1,4 @@
+#include "base/error.h"
 #include "base/text.h"
 
 #include <gtest/gtest.h>
@@ -22,4 +23,23 @@ TEST(Text, CaseChangesTouchAsciiLettersOnly)
 }
 
 } // namespace
+
+// Outside text quoted in a message: a NUL byte no longer ends the message, and a path of
+// thousands of characters keeps its beginning and its file name.
+TEST(Text, ShownInMessageReplacesControlsAndShortensLongTexts)
+{
+    EXPECT_EQ(shownInMessage(std::string("a\0b\x01\x7F\tc", 7)), "a?b???c");
+    EXPECT_EQ(shownInMessage("/home/é/Projet.am"), "/home/é/Projet.am");
+    const std::string longPath = "/" + std::string(5000, 'd') + "/Chantiéé.am";
+    const std::string shown = shownInMessage(longPath, 240);
+    EXPECT_EQ(shown.substr(0, 10), "/ddddddddd");
+    EXPECT_TRUE(shown.ends_with("d/Chantiéé.am"));
+    EXPECT_NE(shown.find("…"), std::string::npos);
+    std::size_t characters = 0;
+    for (char c : shown)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_EQ(characters, 240u);
+    EXPECT_STREQ(Error(std::string("coupé\0ici", 10)).what(), "coupé?ici");
+}
+
 } // namespace kelvo

@@ -279,7 +279,9 @@ TEST_F(Lifecycle, MissingPriceBaseAsksWhetherToChooseOne)
         }
         if (c.answer == Answer::Yes && !c.chosen) {
             // The stored folder does not exist here either; then the load finds no price base.
-            EXPECT_EQ(s.port.texts(), (std::vector<std::string>{question, "C:\\Chantiers | C:\\Chantiers\\Perdue.dpg",
+            EXPECT_EQ(s.port.texts(), (std::vector<std::string>{question,
+                                                                 "Le dossier \"C:\\Chantiers\" de la base de prix "
+                                                                 "\"C:\\Chantiers\\Perdue.dpg\" n'existe pas.",
                                                                  "Le fichier C:\\Chantiers\\Perdue.dpg n'existe pas"}));
         }
     }
@@ -316,18 +318,18 @@ TEST_F(Lifecycle, FailedOpenLeavesTheCurrentProjectUntouched)
 
 TEST_F(Lifecycle, KindAndRoadElementsAsTheFileHolds)
 {
-    fs::copy_file(kBase, dir("B.dpg"));
+    fs::copy_file(kBase, dir("P.dpg"));
     const struct {
         const char* name;
         std::string text;
         const char* kind;
         std::vector<RoadElementRow> roads;
     } cases[] = {
-        {"no kind: a building project", "[HEAD]\nDPGF=B.dpg\n[VOIRIES]\nPROFID3=3|PROFIL1|Voirie|V60|3.5|120|\n", "L",
+        {"no kind: a building project", "[HEAD]\nDPGF=P.dpg\n[VOIRIES]\nPROFID3=3|PROFIL1|Voirie|V60|3.5|120|\n", "L",
          {}},
-        {"road element without picture", "[HEAD]\nTYPPROJ=V\nDPGF=B.dpg\n[VOIRIES]\nPROFID3=3|PROFIL1|Voirie|V60|3.5|120|\n",
+        {"road element without picture", "[HEAD]\nTYPPROJ=V\nDPGF=P.dpg\n[VOIRIES]\nPROFID3=3|PROFIL1|Voirie|V60|3.5|120|\n",
          "V", {{3, "PROFIL1", "Voirie", "V60", 3.5, 120, ""}}},
-        {"road project without elements", "[HEAD]\nTYPPROJ=V\nDPGF=B.dpg\n", "V", {}},
+        {"road project without elements", "[HEAD]\nTYPPROJ=V\nDPGF=P.dpg\n", "V", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,6 +409,84 @@ TEST_F(Lifecycle, ClosingQuestionWritesThePriceBase)
     ASSERT_TRUE(s.project.writePriceBase());
     EXPECT_FALSE(s.engine.global().BaseModifiee);
     EXPECT_NE(readFileBytes(base).find("<pu>9"), std::string::npos);
+}
+
+// A project copied in a file manager names the original's price base: its saves never write
+// that file. The first save (or the closing question's write of the price base) gives it its
+// own copy beside it, says so once, and points the project at it.
+TEST_F(Lifecycle, AProjectNeverWritesAnotherProjectsPriceBase)
+{
+    fs::create_directories(folder / "autre");
+    fs::copy_file(kBase, folder / "autre" / "A.dpg");
+    const std::string original = readFileBytes(dir("autre/A.dpg"));
+    const struct {
+        const char* name;
+        bool closingQuestion;
+    } cases[] = {{"Enregistrer", false}, {"question en fermant", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir("B.dpg"));
+        const std::string project = write("B.am", "[HEAD]\r\nTYPPROJ=B\r\nDPGF=autre/A.dpg\r\n[VARIABLES]\r\nV5=3\r\n");
+        Session s;
+        ASSERT_TRUE(s.project.openFile(project));
+        EXPECT_EQ(s.engine.global().CheminBase, dir("autre/A.dpg"));
+        ASSERT_TRUE(s.engine.lineEdited({"0103", 9.0, 1.0, 1}));
+        if (c.closingQuestion)
+            ASSERT_TRUE(s.project.writePriceBase());
+        else
+            ASSERT_TRUE(s.project.save());
+        EXPECT_EQ(readFileBytes(dir("autre/A.dpg")), original);
+        EXPECT_EQ(s.engine.global().CheminBase, dir("B.dpg"));
+        EXPECT_EQ(s.engine.global().NomBase, "B.dpg");
+        EXPECT_FALSE(s.engine.global().BaseModifiee);
+        EXPECT_EQ(readProjectHeader(project).CheminBase, dir("B.dpg"));
+        EXPECT_NE(readFileBytes(dir("B.dpg")).find("<pu>9.00</pu>"), std::string::npos);
+        ASSERT_EQ(s.port.shown.size(), 1u);
+        EXPECT_EQ(s.port.shown[0].severity, Severity::Information);
+        EXPECT_EQ(s.port.shown[0].text, "La base de prix de ce projet était \"" + dir("autre/A.dpg") +
+                                            "\", qui n'est pas à côté de lui sous le même nom : le projet a "
+                                            "maintenant sa propre base \"" + dir("B.dpg") + "\". Le fichier \"" +
+                                            dir("autre/A.dpg") + "\" n'a pas été modifié.");
+        // Told once: the next saves write the project's own base in place, quietly.
+        s.project.setName("Copie");
+        ASSERT_TRUE(s.project.save());
+        EXPECT_EQ(s.port.shown.size(), 1u);
+        EXPECT_EQ(readFileBytes(dir("autre/A.dpg")), original);
+    }
+}
+
+// A price base whose articles beyond 2000 were not read is never written back over itself,
+// neither by "Enregistrer" nor by the closing question; "Enregistrer sous" gives the project
+// its own, whole base.
+TEST_F(Lifecycle, APriceBaseCutAt2000ArticlesIsNotRewrittenInPlace)
+{
+    std::string base = readFileBytes(kBase);
+    std::string items;
+    for (int k = 1; k <= 2100; ++k)
+        items += "<item><id>01" + std::to_string(10000 + k) + "</id><formule_origine>1</formule_origine></item>";
+    base.insert(base.find("</articles>"), items);
+    write("Grand.dpg", base);
+    const std::string project = write("Grand.am", "[HEAD]\r\nTYPPROJ=B\r\nDPGF=Grand.dpg\r\n");
+    Session s;
+    ASSERT_TRUE(s.project.openFile(project));
+    ASSERT_EQ(s.port.texts().size(), 1u);
+    EXPECT_EQ(s.port.texts()[0],
+              "Le fichier " + dir("Grand.dpg") + " contient 2107 articles : seuls les 2000 premiers articles sont lus.");
+    s.port.shown.clear();
+    s.project.setName("Grand");
+    EXPECT_FALSE(s.project.save());
+    EXPECT_FALSE(s.project.writePriceBase());
+    const std::string refusal = "La base de prix \"" + dir("Grand.dpg") +
+                                "\" contient 2107 articles, dont seuls les 2000 premiers ont été lus : l'enregistrer à "
+                                "sa place effacerait les 107 autres. Le projet n'est pas enregistré ; « Enregistrer "
+                                "sous » l'enregistre sous un autre nom avec sa propre base.";
+    EXPECT_EQ(s.port.texts(), (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(readFileBytes(dir("Grand.dpg")), base);
+    EXPECT_TRUE(s.engine.global().ProjetModifie);
+    EXPECT_TRUE(s.project.menuState().Enregistrer);
+    ASSERT_TRUE(s.project.saveUnder(dir("Copie.am")));
+    EXPECT_TRUE(s.project.save());
+    EXPECT_EQ(readFileBytes(dir("Grand.dpg")), base);
 }
 
 TEST_F(Lifecycle, PropertiesTexts)

@@ -135,7 +135,7 @@ TEST_F(ProjectFile, RoadElementsAreReadOnlyForRoadProjects)
 
 TEST_F(ProjectFile, PrintVarModeGivesEveryVariableItsNumber)
 {
-    std::string path = writeRaw("P.am", "[VARIABLES]\nV5=12\n[STATUS]\nV5=2\n");
+    std::string path = writeRaw("P.am", "[HEAD]\n[VARIABLES]\nV5=12\n[STATUS]\nV5=2\n");
     ProjectBody body = readProjectBody(path, true, "B");
     EXPECT_EQ(body.Valeur[4], 5);
     EXPECT_EQ(body.Valeur[4999], 5000);

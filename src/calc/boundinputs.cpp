@@ -108,6 +108,9 @@ private:
         input.tabTitle = context.tabTitle;
         input.page = context.page;
         input.section = context.section;
+        input.caption = element.attribute("aide").value();
+        if (input.caption.empty())
+            input.caption = element.attribute("libelle").value();
         input.group = context.group;
         result_.inputs.push_back(std::move(input));
     }

@@ -26,6 +26,7 @@ struct BoundInput {
     std::string tabTitle;   // e.g. "Surfaces"
     std::string page;       // sub-tab title, empty when none
     std::string section;    // block title, empty when none
+    std::string caption;    // full wording of the input (aide, else libelle), empty when none
     int group = 0;          // the block's lock group (groupe attribute), 0 when none
 };
 

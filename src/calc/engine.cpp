@@ -81,21 +81,7 @@ public:
     std::string roadField(RoadField field) const override
     {
         const RoadElementRow* row = engine_.currentRoadRow();
-        if (!row)
-            return {};
-        switch (field) {
-        case RoadField::PROFIL:
-            return row->PROFIL;
-        case RoadField::FAMI:
-            return row->FAMI;
-        case RoadField::TYPE:
-            return row->TYPE;
-        case RoadField::LARG:
-            return formatShortest(row->LARG);
-        case RoadField::LONG:
-            return formatShortest(row->LONG);
-        }
-        return {};
+        return row ? roadFieldText(*row, field) : std::string();
     }
 
 private:

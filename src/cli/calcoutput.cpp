@@ -1,5 +1,6 @@
 #include "calcoutput.h"
 
+#include "base/json.h"
 #include "base/numbers.h"
 #include "calc/calculationdata.h"
 #include "calc/engine.h"
@@ -14,45 +15,6 @@ namespace kelvo::cli {
 namespace {
 
 // ---- JSON --------------------------------------------------------------------------------
-
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                static const char* hex = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xF];
-                out += hex[c & 0xF];
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonNumber(double x)
-{
-    return std::isfinite(x) ? formatShortest(x) : "null";
-}
 
 const char* jsonBool(bool b)
 {

@@ -45,6 +45,7 @@ int runSetCommand(const CommandContext& context);
 int runRoadCommand(const CommandContext& context);
 int runExportCommand(const CommandContext& context);
 int runReportCommand(const CommandContext& context); // builds with Qt only
+int runExplainCommand(const CommandContext& context);
 #ifdef KELVO_CLI_UPDATE
 int runUpdateCommand(const CommandContext& context);
 #endif

@@ -12,6 +12,11 @@ const std::array kCommands{
             "les valeurs saisies par --set, ou celui d'un projet (ouvert, jamais écrit), et l'affiche chapitre par "
             "chapitre ou en JSON",
             runCalcCommand},
+    Command{"explain", "PROJET.am ARTICLE [--lot N] [--json] [--depth D]",
+            "« Pourquoi cette quantité ? » : ouvre un projet (jamais écrit), le recalcule et explique une ligne du "
+            "DPGF, du montant jusqu'aux valeurs saisies, aux valeurs par défaut et aux éléments de voirie, en arbre "
+            "indenté ou en JSON",
+            runExplainCommand},
     Command{"new", "--kind B|V --base BASE.dpg --out PROJET.am [--set Vn=VALEUR ...] [--tick n=0|1 ...] "
                    "[--answer yes|abort]",
             "crée un projet (bâtiment ou voirie) sur une base de prix comme « Nouveau », saisit les valeurs et les "

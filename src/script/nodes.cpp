@@ -109,10 +109,15 @@ Value Target::read(Frame& frame) const
 {
     switch (where) {
     case Where::Local:
+        if (observed && frame.observer) [[unlikely]]
+            frame.observer->identifierRead(name, frame.slots[slot], true);
         return frame.slots[slot];
     case Where::Host:
         try {
-            return binding->read();
+            Value v = binding->read();
+            if (observed && frame.observer) [[unlikely]]
+                frame.observer->identifierRead(name, v, false);
+            return v;
         } catch (...) {
             failFromHost(pos);
         }
@@ -131,6 +136,8 @@ void Target::write(Frame& frame, const Value& v) const
         } catch (const RunError& e) {
             fail(pos, e.what());
         }
+        if (observed && frame.observer) [[unlikely]]
+            frame.observer->identifierAssigned(name, frame.slots[slot], pos.line, pos.column, true);
         return;
     case Where::Host:
         try {
@@ -138,6 +145,8 @@ void Target::write(Frame& frame, const Value& v) const
         } catch (...) {
             failFromHost(pos);
         }
+        if (observed && frame.observer) [[unlikely]]
+            frame.observer->identifierAssigned(name, v, pos.line, pos.column, false);
         return;
     case Where::Failing:
         break;
@@ -237,6 +246,47 @@ Flow AssignLocal::exec(Frame& frame) const
     } catch (const RunError& e) {
         fail(pos, e.what());
     }
+    return Flow::Normal;
+}
+
+Value ObservedHostRead::eval(Frame& frame) const
+{
+    Value v;
+    try {
+        v = binding->read();
+    } catch (...) {
+        failFromHost(pos);
+    }
+    if (frame.observer)
+        frame.observer->identifierRead(name, v, false);
+    return v;
+}
+
+Value ObservedLocalRead::eval(Frame& frame) const
+{
+    if (frame.observer)
+        frame.observer->identifierRead(name, frame.slots[slot], true);
+    return frame.slots[slot];
+}
+
+Flow ObservedAssignHost::exec(Frame& frame) const
+{
+    const Value v = value->eval(frame);
+    try {
+        binding->write(v);
+    } catch (...) {
+        failFromHost(pos);
+    }
+    if (frame.observer)
+        frame.observer->identifierAssigned(name, v, pos.line, pos.column, false);
+    return Flow::Normal;
+}
+
+Flow ObservedAssignLocal::exec(Frame& frame) const
+{
+    assignment->exec(frame);
+    if (frame.observer)
+        frame.observer->identifierAssigned(name, frame.slots[assignment->slot], pos.line, pos.column, true);
     return Flow::Normal;
 }
 

@@ -7,6 +7,7 @@
 #include "script/builtins.h"
 #include "script/host.h"
 #include "script/lexer.h"
+#include "script/observer.h"
 #include "script/operations.h"
 #include "script/value.h"
 
@@ -32,6 +33,7 @@ struct Frame {
     Value* slots = nullptr;
     long long stepsLeft = 0;
     long long budget = 0;
+    RunObserver* observer = nullptr; // heard only by the Observed... nodes
 };
 
 [[noreturn]] void budgetExhausted(const Frame& frame, Position pos);
@@ -108,6 +110,9 @@ struct Target {
     Binding* binding = nullptr;
     std::string failure;
     Position pos;
+    // Set in observable programs: the read and the write are reported under `name`.
+    bool observed = false;
+    std::string name;
 
     Value read(Frame& frame) const;
     void write(Frame& frame, const Value& v) const;
@@ -390,6 +395,47 @@ struct FlowStmt final : Stmt {
 
 struct EmptyStmt final : Stmt {
     Flow exec(Frame&) const override { return Flow::Normal; }
+};
+
+// ---- observable programs --------------------------------------------------------------------
+// The resolver builds these instead of the plain nodes when CompileOptions::observable is set,
+// so that an ordinary program carries no trace of observation. An observable program run
+// without an observer only skips the reports.
+
+struct ObservedStmt final : Stmt {
+    const Stmt* inner = nullptr;
+    int depth = 0;
+    Flow exec(Frame& frame) const override
+    {
+        if (frame.observer)
+            frame.observer->statementStarted(pos.line, pos.column, depth);
+        return inner->exec(frame);
+    }
+};
+
+struct ObservedHostRead final : Expr {
+    Binding* binding = nullptr;
+    std::string name;
+    Value eval(Frame& frame) const override;
+};
+
+struct ObservedLocalRead final : Expr {
+    int slot = 0;
+    std::string name;
+    Value eval(Frame& frame) const override;
+};
+
+struct ObservedAssignHost final : Stmt {
+    Binding* binding = nullptr;
+    std::string name;
+    const Expr* value = nullptr;
+    Flow exec(Frame& frame) const override;
+};
+
+struct ObservedAssignLocal final : Stmt {
+    const AssignLocal* assignment = nullptr;
+    std::string name;
+    Flow exec(Frame& frame) const override;
 };
 
 } // namespace kelvo::script::exec

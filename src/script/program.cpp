@@ -18,6 +18,9 @@ struct Program::Impl {
     std::vector<Value> slots;
     long long stepBudget = kDefaultStepBudget;
     bool running = false;
+    bool observable = false;
+
+    RunResult run(RunObserver* observer);
 };
 
 Program::Program(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -38,7 +41,22 @@ RunResult failure(Position pos, std::string message)
 
 RunResult Program::run()
 {
-    Impl& p = *impl_;
+    return impl_->run(nullptr);
+}
+
+RunResult Program::run(RunObserver& observer)
+{
+    return impl_->run(&observer);
+}
+
+bool Program::observable() const
+{
+    return impl_->observable;
+}
+
+RunResult Program::Impl::run(RunObserver* observer)
+{
+    Impl& p = *this;
     if (p.running)
         return failure({0, 0}, "Programme déjà en cours d'exécution");
     p.running = true;
@@ -53,6 +71,7 @@ RunResult Program::run()
         frame.slots = p.slots.data();
         frame.stepsLeft = p.stepBudget;
         frame.budget = p.stepBudget;
+        frame.observer = observer;
         p.resolved.body->exec(frame);
         return {};
     } catch (const exec::Failure& f) {
@@ -82,7 +101,8 @@ CompileResult compile(std::string_view source, Host& host, const CompileOptions&
     try {
         SyntaxPtr tree = parseProgram(source, options.deferStatementErrors);
         auto impl = std::make_unique<Program::Impl>();
-        resolveProgram(*tree, host, impl->resolved, options.deferStatementErrors);
+        resolveProgram(*tree, host, impl->resolved, options.deferStatementErrors, options.observable);
+        impl->observable = options.observable;
         result.program = std::make_unique<Program>(std::move(impl));
         return result;
     } catch (const LexError& e) {

@@ -65,7 +65,10 @@ const Value& literalValue(const Expr* e)
 
 class Resolver {
 public:
-    Resolver(Host& host, ResolvedProgram& out) : host_(host), out_(out), arena_(out.arena) {}
+    Resolver(Host& host, ResolvedProgram& out, bool observable)
+        : host_(host), out_(out), arena_(out.arena), observable_(observable)
+    {
+    }
 
     void program(const Syntax& root, bool deferStatementErrors)
     {
@@ -80,6 +83,7 @@ private:
         int slot;
         VarKind kind;
         Value value;
+        std::string name; // as declared
     };
     struct HostName {
         Binding* binding = nullptr;
@@ -125,14 +129,19 @@ private:
     {
         Target t;
         t.pos = pos;
+        t.observed = observable_;
         if (const Symbol* s = symbol(name)) {
             if (s->isConst)
                 throw ParseError{pos, "Affectation impossible à la constante " + name};
             t.where = Target::Where::Local;
             t.slot = s->slot;
             t.kind = s->kind;
+            if (observable_)
+                t.name = s->name;
             return t;
         }
+        if (observable_)
+            t.name = name;
         const HostName& h = hostName(name);
         if (h.binding) {
             t.where = Target::Where::Host;
@@ -151,7 +160,7 @@ private:
         const std::string key = toLowerAscii(d.name);
         if (symbols_.count(key))
             throw ParseError{d.pos, "Identificateur déjà déclaré : " + d.name};
-        Symbol s{d.kind == Kind::Const, 0, VarKind::Variant, Value()};
+        Symbol s{d.kind == Kind::Const, 0, VarKind::Variant, Value(), d.name};
         if (!d.typeName.empty())
             s.kind = typeKind(d.typeName, d.typePos);
         if (d.kind == Kind::Const) {
@@ -254,6 +263,12 @@ private:
             if (sym->isConst)
                 return literal(sym->value, s.pos);
             variableSeen_ = true;
+            if (observable_) {
+                auto* node = make<ObservedLocalRead>(s.pos);
+                node->slot = sym->slot;
+                node->name = sym->name;
+                return node;
+            }
             auto* node = make<LocalRead>(s.pos);
             node->slot = sym->slot;
             return node;
@@ -269,6 +284,12 @@ private:
         }
         variableSeen_ = true;
         const HostName& h = hostName(s.name);
+        if (h.binding && observable_) {
+            auto* node = make<ObservedHostRead>(s.pos);
+            node->binding = h.binding;
+            node->name = s.name;
+            return node;
+        }
         if (h.binding) {
             auto* node = make<HostRead>(s.pos);
             node->binding = h.binding;
@@ -550,8 +571,30 @@ private:
 
     // ---- statements ----
 
-    // nullptr for the empty statement.
+    // nullptr for the empty statement. In an observable program every statement tells the
+    // observer when it starts, with its nesting depth.
     const Stmt* stmt(const Syntax& s)
+    {
+        if (!observable_)
+            return plainStmt(s);
+        const int depth = depth_++;
+        const Stmt* inner = nullptr;
+        try {
+            inner = plainStmt(s);
+        } catch (...) {
+            --depth_;
+            throw;
+        }
+        --depth_;
+        if (!inner)
+            return nullptr;
+        auto* node = make<ObservedStmt>(inner->pos);
+        node->inner = inner;
+        node->depth = depth;
+        return node;
+    }
+
+    const Stmt* plainStmt(const Syntax& s)
     {
         switch (s.kind) {
         case Kind::Empty:
@@ -658,9 +701,21 @@ private:
             node->slot = t.slot;
             node->kind = t.kind;
             node->value = expr(*s.kids[0]);
-            return node;
+            if (!observable_)
+                return node;
+            auto* observed = make<ObservedAssignLocal>(s.pos);
+            observed->assignment = node;
+            observed->name = t.name;
+            return observed;
         }
         case Target::Where::Host: {
+            if (observable_) {
+                auto* node = make<ObservedAssignHost>(s.pos);
+                node->binding = t.binding;
+                node->name = t.name;
+                node->value = expr(*s.kids[0]);
+                return node;
+            }
             auto* node = make<AssignHost>(s.pos);
             node->binding = t.binding;
             node->value = expr(*s.kids[0]);
@@ -754,6 +809,8 @@ private:
     Arena& arena_;
     std::unordered_map<std::string, Symbol> symbols_; // declared names, lower case
     std::unordered_map<std::string, HostName> hostNames_; // as written
+    bool observable_ = false;
+    int depth_ = 0; // nesting depth of the statement being resolved (observable programs)
     int loops_ = 0;
     bool variableSeen_ = false;
     bool ended_ = false; // an error was deferred: the body ends at it
@@ -761,9 +818,10 @@ private:
 
 } // namespace
 
-void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out, bool deferStatementErrors)
+void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out, bool deferStatementErrors,
+                    bool observable)
 {
-    Resolver resolver(host, out);
+    Resolver resolver(host, out, observable);
     resolver.program(program, deferStatementErrors);
 }
 

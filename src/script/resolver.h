@@ -23,6 +23,9 @@ struct ResolvedProgram {
 // an unknown type, "break" outside a loop, ...). With `deferStatementErrors`, such an error in
 // the statements instead ends the body the way the parser ends it at a syntax error: the
 // statements before it stay, the statement holding it fails when run, nothing after it is kept.
-void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out, bool deferStatementErrors = false);
+// With `observable`, the tree reports statements, reads and assignments to a run's observer
+// (observer.h).
+void resolveProgram(const Syntax& program, Host& host, ResolvedProgram& out, bool deferStatementErrors = false,
+                    bool observable = false);
 
 } // namespace kelvo::script

@@ -43,6 +43,7 @@
 //   statement; the position is that of the operator, call or identifier that failed.
 
 #include "script/host.h"
+#include "script/observer.h"
 #include "script/value.h"
 
 #include <memory>
@@ -83,6 +84,10 @@ public:
     // Runs the program once. A run that fails keeps the assignments made before the failure.
     // A program is not re-entrant: a binding that runs the same program again gets an error.
     RunResult run();
+    // The same, telling `observer` what the run does (observer.h). Only a program compiled
+    // with CompileOptions::observable has anything to tell; another one runs as run() does.
+    RunResult run(RunObserver& observer);
+    bool observable() const;
 
     void setStepBudget(long long steps);
     long long stepBudget() const;
@@ -108,6 +113,10 @@ struct CompileOptions {
     // An "exit" run before it ends the run without reaching it. Errors in the heading or the
     // declarations still fail the compile.
     bool deferStatementErrors = false;
+    // The program reports its statements, reads and assignments to the observer given to
+    // run(). It is compiled apart from the program the product runs: reporting costs a call
+    // per identifier, which the ordinary program does not carry.
+    bool observable = false;
 };
 
 // Compiles a program: an optional `var` / `const` section then `begin ... end` closed by "."

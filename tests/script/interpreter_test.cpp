@@ -27,7 +27,8 @@ Outcome compileAndRun(const std::string& source, Host& host, long long budget = 
     if (!compiled.ok())
         return {false, compiled.error};
     compiled.program->setStepBudget(budget);
-    RunResult result = compiled.program->run();
+    RunObserver listener;
+    RunResult result = options.observable ? compiled.program->run(listener) : compiled.program->run();
     return {result.ok(), result.error};
 }
 
@@ -48,6 +49,18 @@ TEST_P(Results, GiveTheExpectedValue)
     TestHost host;
     const Outcome outcome = compileAndRun(GetParam().source, host);
     ASSERT_TRUE(outcome.ok) << outcome.error.text();
+    EXPECT_EQ(host.values["X"], GetParam().expected);
+}
+
+// A program compiled to be observed computes exactly what the ordinary one does.
+TEST_P(Results, AreTheSameWhenObservable)
+{
+    TestHost host;
+    CompileResult compiled = compile(GetParam().source, host, {.observable = true});
+    ASSERT_TRUE(compiled.ok()) << compiled.error.text();
+    RunObserver listener; // hears everything and keeps nothing
+    const RunResult result = compiled.program->run(listener);
+    ASSERT_TRUE(result.ok()) << result.error.text();
     EXPECT_EQ(host.values["X"], GetParam().expected);
 }
 
@@ -239,6 +252,16 @@ TEST_P(Errors, ReportLineColumnAndMessage)
 {
     TestHost host;
     const Outcome outcome = compileAndRun(GetParam().source, host, 1000);
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error.message, GetParam().message);
+    EXPECT_EQ(outcome.error.line, GetParam().line);
+    EXPECT_EQ(outcome.error.column, GetParam().column);
+}
+
+TEST_P(Errors, AreTheSameWhenObservable)
+{
+    TestHost host;
+    const Outcome outcome = compileAndRun(GetParam().source, host, 1000, {.observable = true});
     ASSERT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error.message, GetParam().message);
     EXPECT_EQ(outcome.error.line, GetParam().line);

@@ -96,6 +96,7 @@ TFormMAINFORM::TFormMAINFORM(Engine& engine, UserPort& port, QWidget* parent)
     createStatusBar();
     createInputTabs();
     createDpgfView();
+    createExplainPanel();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

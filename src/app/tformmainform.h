@@ -64,6 +64,7 @@
 #include <vector>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -74,6 +75,7 @@ namespace kelvo {
 class TInputTabs;
 struct InputDescription;
 class TDpgfView;
+class TExplainPanel;
 class RoadSchema;
 class TRoadTab;
 
@@ -215,6 +217,13 @@ public:
     QTimer* Timer1 = nullptr;
     // The "Descriptif" tab's content and the estimate panel (mainformdpgf.cpp).
     TDpgfView* dpgfView = nullptr;
+    // "Pourquoi cette quantité ?": the dockable explanation of the current DPGF line, opened by
+    // the line's popup item or F8; it follows the current line while it is open.
+    QDockWidget* dkPourquoi = nullptr;
+    TExplainPanel* explainPanel = nullptr;
+    // Shows the tab holding the input "ev_<n>", "cv_<n>" or "lv_<n>" and gives it the focus;
+    // false when the window has no such input.
+    bool ShowInput(const std::string& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -227,6 +236,8 @@ private:
     void createInputTabs();
     void applyGreenCellLocking();
     void createDpgfView();
+    void createExplainPanel();
+    void followDpgfLine();
     void restorePlacement();
     void savePlacement();
     void startNewProject(int choice, const std::string& kind);

@@ -1,7 +1,8 @@
 // Opens an example project as "Ouvrir" does, shows the main window on its "Descriptif" tab and
 // saves pictures of it: dpgf.png (lot 1), dpgf-lot2.png (the next lot, with every article
-// listed), article.png (the article editor on the first article of lot 1) and export-excel.png
-// (the save dialogue of "Fichier" > "Export Excel" > "Chiffré", cancelled).
+// listed), explication.png (the panel "Pourquoi cette quantité ?" on line 0201), article.png
+// (the article editor on the first article of lot 1) and export-excel.png (the save dialogue of
+// "Fichier" > "Export Excel" > "Chiffré", cancelled).
 // Usage: kelvo_dpgfshot <output folder> [project.am]
 
 #include "app/excelexportcommands.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,6 +50,16 @@ int main(int argc, char* argv[])
     ok = save(window, out + QStringLiteral("/dpgf-lot2.png")) && ok;
     window.miTousLesArticles->trigger();
     window.dpgfView->BLOTPREVClick();
+
+    // "Pourquoi cette quantité ?" on line 0201 (a sum of surfaces down to the typed site area).
+    const int explained = engine.dpgf().findRow("0201");
+    if (explained >= 0) {
+        window.dpgfView->SelectRow(explained);
+        window.dpgfView->miPourquoi->trigger();
+        window.dkPourquoi->resize(window.width(), 420);
+        ok = save(window, out + QStringLiteral("/explication.png")) && ok;
+        window.dkPourquoi->hide();
+    }
 
     TFormGARTICLE editor(engine, port, &window);
     for (const MdlotRow& row : engine.dpgf().mdlot)

@@ -23,8 +23,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeySequence>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -215,6 +217,13 @@ void TDpgfView::build()
     miOuvrirDescriptif->setObjectName(QStringLiteral("miOuvrirDescriptif"));
     miSupprimerArticle = pmdpgf->addAction(QStringLiteral("Supprimer cet article"));
     miSupprimerArticle->setObjectName(QStringLiteral("miSupprimerArticle"));
+    miPourquoi = pmdpgf->addAction(QStringLiteral("Pourquoi cette quantité ?"));
+    miPourquoi->setObjectName(QStringLiteral("miPourquoi"));
+    miPourquoi->setShortcut(QKeySequence(Qt::Key_F8)); // shown in the menu; the key is the view's own
+    auto* explainKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    explainKey->setObjectName(QStringLiteral("F8Shortcut"));
+    explainKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(explainKey, &QShortcut::activated, this, &TDpgfView::miPourquoiClick);
     mnuBasculerChapitre = pmdpgf->addMenu(QStringLiteral("Basculer ce chapitre sur un autre lot"));
     mnuBasculerChapitre->setObjectName(QStringLiteral("mnuBasculerChapitre"));
     mnuBasculerLigne = pmdpgf->addMenu(QStringLiteral("Basculer cette ligne sur un autre lot"));
@@ -235,6 +244,7 @@ void TDpgfView::build()
     connect(BLOTPREV, &QToolButton::clicked, this, &TDpgfView::BLOTPREVClick);
     connect(miOuvrirDescriptif, &QAction::triggered, this, &TDpgfView::miOuvrirDescriptifClick);
     connect(miSupprimerArticle, &QAction::triggered, this, &TDpgfView::miSupprimerArticleClick);
+    connect(miPourquoi, &QAction::triggered, this, &TDpgfView::miPourquoiClick);
 }
 
 TEstimationPanel* TDpgfView::EstimationPanel(QWidget* parent)
@@ -271,6 +281,7 @@ void TDpgfView::SelectRow(int row)
     }
     syncing_ = wasSyncing;
     engine_.setCurrentRow(index.isValid() ? row : -1);
+    emit currentLineChanged();
 }
 
 // ---- Engine notifications ----------------------------------------------------------------------
@@ -293,6 +304,7 @@ void TDpgfView::dpgfRefreshed()
     syncing_ = false;
     updateLotCaption();
     refreshGrids();
+    emit currentLineChanged();
 }
 
 void TDpgfView::totalsChanged()
@@ -458,6 +470,7 @@ void TDpgfView::cxDBTreeList1FocusedNodeChanged(const QModelIndex& current)
     if (syncing_ || engine_.global().Occupe)
         return;
     engine_.setCurrentRow(mdlotModel->rowOf(current));
+    emit currentLineChanged();
 }
 
 void TDpgfView::cxDBTreeList1DblClick(const QModelIndex& index)
@@ -486,6 +499,7 @@ void TDpgfView::pmdpgfPopup()
     const bool article = row && !row->H1;
     const bool leaf = article && !row->hasChildren;
     miOuvrirDescriptif->setVisible(article);
+    miPourquoi->setVisible(article);
     mnuBasculerChapitre->menuAction()->setVisible(header);
     miSupprimerArticle->setVisible(leaf && row->PC);
     mnuBasculerLigne->menuAction()->setVisible(leaf);
@@ -500,6 +514,18 @@ void TDpgfView::miOuvrirDescriptifClick()
     const MdlotRow* line = mdlotModel->rowAt(cxDBTreeList1->currentIndex());
     if (line && !line->H1 && !busy())
         openArticle(row);
+}
+
+void TDpgfView::miPourquoiClick()
+{
+    if (!CurrentArticleId().empty() && !busy())
+        emit explainRequested();
+}
+
+std::string TDpgfView::CurrentArticleId() const
+{
+    const MdlotRow* line = mdlotModel->rowAt(cxDBTreeList1->currentIndex());
+    return line && !line->H1 ? line->ID : std::string();
 }
 
 void TDpgfView::miSupprimerArticleClick()

@@ -82,6 +82,12 @@ public:
     void miBasculerChapitreClick(int code);
     void miBasculerLigneClick(int lot);
 
+    // "Pourquoi cette quantité ?" (miPourquoi: the popup item, or F8 in the tree) on an article
+    // line: explainRequested() is emitted; the window shows the explanation panel.
+    void miPourquoiClick();
+    // The ID of the current article line; empty on a chapter header or without a line.
+    std::string CurrentArticleId() const;
+
     // The mdlot row shown as current (-1: none).
     int CurrentRow() const;
     // Makes mdlot row `row` current in the tree and the engine.
@@ -103,10 +109,17 @@ public:
     QMenu* pmdpgf = nullptr;
     QAction* miOuvrirDescriptif = nullptr;
     QAction* miSupprimerArticle = nullptr;
+    QAction* miPourquoi = nullptr;
     QMenu* mnuBasculerChapitre = nullptr;
     QMenu* mnuBasculerLigne = nullptr;
     QMenu* pmChangeAffectLot = nullptr;
     TEstimationPanel* estimation = nullptr;
+
+signals:
+    void explainRequested();
+    // The user moved to another line, or the lines were rebuilt (a recalculation, a lot switch):
+    // whoever follows the current line looks again.
+    void currentLineChanged();
 
 private:
     void build();

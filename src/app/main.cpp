@@ -35,6 +35,7 @@ int main(int argc, char* argv[])
     auto engine = std::make_unique<kelvo::Engine>(port, settings);
     kelvo::TGlobal& global = engine->global();
     kelvo::initialiseGlobalFromProcess(global, QCoreApplication::arguments());
+    kelvo::prepareProjectsFolder(global);
 
     kelvo::SingleInstanceGuard guard(QStringLiteral("KELVOVRD"));
     if (!guard.acquire()) {

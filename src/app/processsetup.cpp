@@ -68,4 +68,24 @@ void initialiseGlobalFromProcess(TGlobal& global, const QStringList& arguments)
     initialiseGlobal(global, dataFolder().toStdString(), projectsFolder().toStdString(), commandLine);
 }
 
+namespace {
+
+const char* const kLastFolderKey = "Projets/DernierDossier";
+
+} // namespace
+
+void prepareProjectsFolder(TGlobal& global)
+{
+    // A folder that cannot be created leaves the dialogues to start where the system puts them.
+    if (!global.RepProjets.empty())
+        QDir().mkpath(QString::fromStdString(global.RepProjets));
+    global.DernierRepertoire = kelvoSettings()->value(QLatin1String(kLastFolderKey)).toString().toStdString();
+}
+
+void rememberProjectsFolder(const std::string& folder)
+{
+    if (!folder.empty())
+        kelvoSettings()->setValue(QLatin1String(kLastFolderKey), QString::fromStdString(folder));
+}
+
 } // namespace kelvo

@@ -36,4 +36,10 @@ QString projectsFolder();
 // Fills the record from the executable's place, the user's folders and the arguments.
 void initialiseGlobalFromProcess(TGlobal& global, const QStringList& arguments);
 
+// Start-up of the projects folder: RepProjets is created when missing, and the folder of the
+// last project opened or saved comes back from the settings ("Projets/DernierDossier").
+void prepareProjectsFolder(TGlobal& global);
+// Keeps the folder of the project just opened or saved for the next "Ouvrir" (settings).
+void rememberProjectsFolder(const std::string& folder);
+
 } // namespace kelvo

@@ -1,5 +1,7 @@
 #include "projectcommands.h"
 
+#include "processsetup.h"
+
 #include "tformmainform.h"
 #include "tformprojetprop.h"
 #include "tformsplashscreen.h"
@@ -72,6 +74,7 @@ ProjectCommands::ProjectCommands(TFormMAINFORM& window, Project& project)
     hooks.SaveProject = [this] { return guarded([&] { return project_.save(); }); };
     hooks.SaveProjectAs = [this] { return guarded([&] { return project_.saveAs(); }); };
     hooks.WritePriceBase = [this] { return guarded([&] { return project_.writePriceBase(); }); };
+    hooks.ProjectDisplayName = [this] { return project_.displayName(); };
     hooks.ShowProperties = [this] { ShowProperties(); };
     connectHeaderFields();
     stateChanged();
@@ -174,6 +177,7 @@ void ProjectCommands::projectShown()
     setTabShown(window_.pc, window_.Ts1V, road);
     window_.pc->setCurrentWidget(road ? window_.Ts1V : window_.TS1);
     window_.pnl_estimation->show();
+    rememberProjectsFolder(global.DernierRepertoire);
     // Identifiers of road elements continue from the last one read; a new project keeps counting.
     window_.RoadProjectLoaded(project_.lastRoadElementIdRead());
 }
@@ -200,6 +204,7 @@ void ProjectCommands::writing(bool busy)
 
 void ProjectCommands::projectSaved()
 {
+    rememberProjectsFolder(window_.global().DernierRepertoire);
     // A road project shows its selected profile again (length, schema).
     if (isRoadProject(window_.global()) && window_.Hooks.LayOutRoadSchema)
         window_.Hooks.LayOutRoadSchema();

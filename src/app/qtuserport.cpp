@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -98,8 +99,11 @@ std::optional<std::string> QtUserPort::chooseOpenFile(const std::string& title, 
 std::optional<std::string> QtUserPort::chooseSaveFile(const std::string& title, const std::string& filter,
                                                       const std::string& defaultSuffix, const std::string& folder)
 {
-    QFileDialog dialog(dialogParent(), QString::fromStdString(title), QString::fromStdString(folder),
-                       qtFileFilter(filter));
+    // A proposed file name starts the dialogue in its folder with the name filled in.
+    const QFileInfo start(QString::fromStdString(folder));
+    const bool proposedFile = !folder.empty() && !start.isDir();
+    QFileDialog dialog(dialogParent(), QString::fromStdString(title),
+                       proposedFile ? start.absolutePath() : start.filePath(), qtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller refuses existing names itself with its own message.
@@ -108,6 +112,8 @@ std::optional<std::string> QtUserPort::chooseSaveFile(const std::string& title, 
     if (suffix.startsWith(QLatin1Char('.')))
         suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
+    if (proposedFile)
+        dialog.selectFile(start.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();

@@ -440,6 +440,8 @@ void TFormMAINFORM::SetPagesVisible(bool visible)
 
 void TFormMAINFORM::startNewProject(int choice, const std::string& kind)
 {
+    if (!MayReplaceProject())
+        return;
     global_.ChoixDemarrage = choice;
     if (!Hooks.NewProject || !Hooks.NewProject(kind))
         return;
@@ -461,6 +463,8 @@ void TFormMAINFORM::miProjetVoirieClick()
 
 void TFormMAINFORM::miOuvrirClick()
 {
+    if (!MayReplaceProject())
+        return;
     const bool opened = Hooks.OpenProject && Hooks.OpenProject();
     // Whatever happened, the road schema and the green inputs follow the open project.
     if (global_.TypeProjet == "V" && Hooks.LayOutRoadSchema)
@@ -596,18 +600,22 @@ void TFormMAINFORM::applyGreenCellLocking()
         inputTabs_->VerrouillageCasesVertes();
 }
 
-bool TFormMAINFORM::FormCloseQuery()
+bool TFormMAINFORM::AskToSaveChanges(bool replacing)
 {
-    bool canClose = true;
+    const std::string name = Hooks.ProjectDisplayName ? Hooks.ProjectDisplayName() : global_.NomProjet;
+    bool keep = false;
     if (global_.ProjetModifie && !global_.SauvegardeEnCours) {
         const Answer answer = port_.ask(Severity::Warning,
-                                        "Voulez-vous enregistrer les modifications apportées au projet \"" +
-                                            global_.NomProjet + "\" ?",
+                                        "Voulez-vous enregistrer les modifications apportées au projet \"" + name +
+                                            "\" ?",
                                         Buttons::YesNoCancel);
-        // A save that did not happen (dialogue cancelled, write failed) keeps the window open.
+        // A save that did not happen (dialogue cancelled, write failed) keeps the project.
         if (answer == Answer::Cancel || (answer == Answer::Yes && !(Hooks.SaveProject && Hooks.SaveProject())))
-            canClose = false;
+            keep = true;
     }
+    // Replacing stops at the first refusal: nothing more is asked, nothing else is written.
+    if (keep && replacing)
+        return false;
     if (global_.BaseModifiee && !global_.SauvegardeEnCours) {
         const Answer answer = port_.ask(Severity::Warning,
                                         "Voulez-vous enregistrer les modifications apportées à la base des prix \"" +
@@ -615,14 +623,29 @@ bool TFormMAINFORM::FormCloseQuery()
                                         Buttons::YesNoCancel);
         if (answer == Answer::Cancel ||
             (answer == Answer::Yes && !(Hooks.WritePriceBase && Hooks.WritePriceBase())))
-            canClose = false;
+            keep = true;
     }
+    return !keep;
+}
+
+bool TFormMAINFORM::FormCloseQuery()
+{
+    bool canClose = AskToSaveChanges(false);
     if (global_.SauvegardeEnCours) {
         port_.message(Severity::Plain, "Patientez, sauvegarde en cours");
         closeWhenSaveEnds();
         canClose = false;
     }
     return canClose;
+}
+
+bool TFormMAINFORM::MayReplaceProject()
+{
+    if (!global_.ProjetOuvert)
+        return true;
+    if (global_.SauvegardeEnCours)
+        return false;
+    return AskToSaveChanges(true);
 }
 
 void TFormMAINFORM::closeWhenSaveEnds()

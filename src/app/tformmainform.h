@@ -93,6 +93,9 @@ struct TMainFormHooks {
     std::function<bool()> SaveProjectAs;
     // Writes the price base (second closing question). True when written.
     std::function<bool()> WritePriceBase;
+    // The project's name in the closing questions (its file name, or its title before the first
+    // save). Empty: NomProjet.
+    std::function<std::string()> ProjectDisplayName;
     // "Propriétés" of the "Projet" menu.
     std::function<void()> ShowProperties;
     // "Mise à jour" and the start form's update choice.
@@ -192,6 +195,13 @@ public:
     // Closes the window without the closing dialogue (its questions were already answered,
     // e.g. before an update's installer started); the program ends.
     void CloseWithoutQuestions();
+    // The closing dialogue's questions about unsaved changes of the project and of the price
+    // base (Oui saves, Non discards, Annuler keeps). False when something is to be kept. Closing
+    // asks both questions; replacing the project (replacing true) stops at the first refusal.
+    bool AskToSaveChanges(bool replacing);
+    // Before "Nouveau" or "Ouvrir" replaces an open project: its unsaved changes are asked about.
+    // False when the current project is to stay.
+    bool MayReplaceProject();
     // First display: refuses a file argument, else shows the start form and carries out its choice.
     void FirstDisplay();
 

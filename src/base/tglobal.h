@@ -12,7 +12,8 @@ struct TGlobal {
     std::string RepAppli;       // application folder (data files), with trailing separator
     std::string FichierIndices; // RepAppli + "indices.xml"
     std::string FichierInit;    // RepAppli + "initV2.xml"
-    std::string RepProjets;     // default folder of the open dialogue
+    std::string RepProjets;     // projects folder: where the first save and "Ouvrir" start
+    std::string DernierRepertoire; // folder of the last project opened or saved (kept in the settings)
     std::string NomProjet;      // project file name with extension; empty if never saved
     std::string DateCreation;
     std::string DateModif;

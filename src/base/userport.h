@@ -21,6 +21,7 @@ public:
     virtual void message(Severity severity, const std::string& text) = 0;
     virtual Answer ask(Severity severity, const std::string& text, Buttons buttons) = 0;
     // filter in the "Label (*.ext)|*.ext" form of the dialogues. nullopt when cancelled.
+    // `folder` is where the dialogue starts: a folder, or for a save a proposed file in its folder.
     virtual std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& filter,
                                                       const std::string& folder) = 0;
     virtual std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& filter,

@@ -130,6 +130,8 @@ int runCalcCommand(const CommandContext& context)
     const ApplicationData application = loadApplication(engine, context.err);
     if (application == ApplicationData::Unusable)
         return kExitFailure;
+    if (!inputsExist(engine, options.values, context.err))
+        return kExitUsage;
     std::optional<ProjectSummary> project;
     const int code = options.project.empty() ? runOnPriceBase(options, engine, context.err)
                                              : runOnProject(options, engine, port, project);

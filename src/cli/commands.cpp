@@ -17,9 +17,10 @@ const std::array kCommands{
             "DPGF, du montant jusqu'aux valeurs saisies, aux valeurs par défaut et aux éléments de voirie, en arbre "
             "indenté ou en JSON",
             runExplainCommand},
-    Command{"new", "--kind B|V --base BASE.dpg --out PROJET.am [--set Vn=VALEUR ...] [--tick n=0|1 ...] "
-                   "[--answer yes|abort]",
-            "crée un projet (bâtiment ou voirie) sur une base de prix comme « Nouveau », saisit les valeurs et les "
+    Command{"new", "--kind B|V --base BASE.dpg --out PROJET.am [--name TEXTE] [--phase TEXTE] [--set Vn=VALEUR ...] "
+                   "[--tick n=0|1 ...] [--answer yes|abort]",
+            "crée un projet (bâtiment ou voirie) sur une base de prix comme « Nouveau », lui donne son titre et sa "
+            "phase, saisit les valeurs et les "
             "cases dans l'ordre, recalcule et l'enregistre sous PROJET.am avec sa base PROJET.dpg",
             runNewCommand},
     Command{"set", "PROJET.am Vn=VALEUR ... [--tick n=0|1 ...] [--tree n=VALEUR ...] [--answer yes|abort]",

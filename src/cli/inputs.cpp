@@ -146,6 +146,24 @@ void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs)
     }
 }
 
+bool inputsExist(const Engine& engine, const std::vector<TypedInput>& inputs, std::ostream& err)
+{
+    for (const TypedInput& input : inputs) {
+        const std::string number = std::to_string(input.variable);
+        const std::string name = (input.checkBox ? "cv_" : "ev_") + number;
+        if (engine.boundInputs().find(name) != 0)
+            continue;
+        if (input.checkBox)
+            err << "--tick : aucune case " << name << " ne modifie la variable V" << number
+                << " ; rien n'est enregistré.\n";
+        else
+            err << "--set : aucune saisie " << name << " ne modifie la variable V" << number
+                << " ; rien n'est enregistré.\n";
+        return false;
+    }
+    return true;
+}
+
 ApplicationData loadApplication(Engine& engine, std::ostream& err)
 {
     if (engine.loadApplicationData())

@@ -54,6 +54,11 @@ bool readProjectKind(const std::string& value, std::string& kind, std::ostream& 
 // tree cell through the tree-cell change.
 void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs);
 
+// Every value goes to an input the window has: "Vn=VALUE" needs ev_<n>, "n=0|1" needs cv_<n>
+// (the application folder's saisies.xml). False, with the reason on `err`, for the first one
+// that has none: the command line is refused before anything is read or written.
+bool inputsExist(const Engine& engine, const std::vector<TypedInput>& inputs, std::ostream& err);
+
 // Reads the application folder's data into the engine. Unusable (with the message on `err`):
 // the calculation model could not be read. Incomplete: another file (indices, catalogue, bound
 // inputs) or the model's sums could not be read; the command goes on, its messages are on

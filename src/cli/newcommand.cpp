@@ -1,7 +1,7 @@
-// kelvovrd-cli [--appdir DIR] new --kind B|V --base BASE.dpg --out PROJET.am [--set Vn=VALEUR ...]
-//                                   [--tick n=0|1 ...] [--answer yes|abort]
+// kelvovrd-cli [--appdir DIR] new --kind B|V --base BASE.dpg --out PROJET.am [--name TEXTE] [--phase TEXTE]
+//                                   [--set Vn=VALEUR ...] [--tick n=0|1 ...] [--answer yes|abort]
 // Creates a project as "Nouveau" does (the price base chosen, the model's defaults, quantities and
-// coefficients reset for a new project), types the values and ticks in the order given, runs the
+// coefficients reset for a new project), takes the title and phase given, types the values and ticks in the order given, runs the
 // full recalculation and saves it under PROJET.am with its own price base PROJET.dpg beside it.
 // A refused name, an unreadable price base or a failed calculation writes nothing.
 
@@ -13,6 +13,7 @@
 #include "calc/engine.h"
 #include "project/project.h"
 
+#include <optional>
 #include <ostream>
 
 namespace kelvo::cli {
@@ -20,12 +21,14 @@ namespace kelvo::cli {
 namespace {
 
 const char* const kUsage = "Usage : kelvovrd-cli [--appdir DOSSIER] new --kind B|V --base BASE.dpg --out PROJET.am "
-                           "[--set Vn=VALEUR ...] [--tick n=0|1 ...] [--answer yes|abort]\n";
+                           "[--name TEXTE] [--phase TEXTE] [--set Vn=VALEUR ...] [--tick n=0|1 ...] [--answer yes|abort]\n";
 
 struct NewOptions {
     std::string kind;
     std::string base;
     std::string out;
+    std::optional<std::string> name;
+    std::optional<std::string> phase;
     std::vector<TypedInput> inputs;
     bool abortQuestions = false;
 };
@@ -39,7 +42,7 @@ bool parseOptions(const std::vector<std::string>& args, NewOptions& options, std
         if (shared == OptionRead::Read)
             continue;
         const std::string& arg = args[i];
-        if (arg != "--kind" && arg != "--base" && arg != "--out") {
+        if (arg != "--kind" && arg != "--base" && arg != "--out" && arg != "--name" && arg != "--phase") {
             err << "Option inconnue : " << arg << "\n" << kUsage;
             return false;
         }
@@ -51,6 +54,10 @@ bool parseOptions(const std::vector<std::string>& args, NewOptions& options, std
         if (arg == "--kind") {
             if (!readProjectKind(value, options.kind, err))
                 return false;
+        } else if (arg == "--name") {
+            options.name = value;
+        } else if (arg == "--phase") {
+            options.phase = value;
         } else {
             (arg == "--base" ? options.base : options.out) = value;
         }
@@ -76,9 +83,15 @@ int runNewCommand(const CommandContext& context)
     const ApplicationData application = loadApplication(engine, context.err);
     if (application == ApplicationData::Unusable)
         return kExitFailure;
+    if (!inputsExist(engine, options.inputs, context.err))
+        return kExitUsage;
     Project project(engine, port);
     if (!project.newProject(options.kind))
         return kExitFailure;
+    if (options.name)
+        project.setName(*options.name);
+    if (options.phase)
+        project.setPhase(*options.phase);
     return exitCodeWith(application, typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
 }
 

@@ -74,6 +74,8 @@ int runSetCommand(const CommandContext& context)
     const ApplicationData application = loadApplication(engine, context.err);
     if (application == ApplicationData::Unusable)
         return kExitFailure;
+    if (!inputsExist(engine, options.inputs, context.err))
+        return kExitUsage;
     Project project(engine, port);
     if (!project.openFile(options.project))
         return kExitFailure;

@@ -283,6 +283,9 @@ bool Project::newProject(const std::string& kind)
     show("Chargement du projet");
     engine_.showAllValues();
     engine_.usePriceBase(*reading.base, reading.header);
+    // Discount and actualisation belong to the project: a new one starts without them.
+    engine_.setActualisation(false);
+    engine_.setDiscount(0.0);
     resetQuantitiesForNewProject(engine_.priceBase());
     engine_.linksPass();
     engine_.refreshDpgf();
@@ -302,7 +305,7 @@ bool Project::newProject(const std::string& kind)
 
 bool Project::open()
 {
-    const std::optional<std::string> chosen = port_.chooseOpenFile("", kProjectFilter, engine_.global().RepProjets);
+    const std::optional<std::string> chosen = port_.chooseOpenFile("", kProjectFilter, openFolder());
     if (!chosen)
         return false;
     return openFile(*chosen);
@@ -412,10 +415,13 @@ bool Project::loadProject(const CheckedProject& checked)
     engine_.showAllValues();
     data.markAncestorsOfTyped();
     engine_.usePriceBase(*reading.base, reading.header);
+    engine_.setActualisation(checked.header.Actualiser);
+    engine_.setDiscount(checked.header.Rabais);
     engine_.linksPass();
     engine_.refreshDpgf();
     show("");
 
+    global.DernierRepertoire = global.RepProjet;
     valuesAreNumbers_ = global.ModePrintVar;
     global.ProjetModifie = false;
     global.BaseModifiee = false;
@@ -434,7 +440,7 @@ bool Project::save()
     FlagScope saving(global.SauvegardeEnCours);
     if (global.CheminProjet.empty()) {
         const std::optional<std::string> chosen =
-            port_.chooseSaveFile(kSaveTitle, kProjectFilter, ".am", global.RepProjets);
+            port_.chooseSaveFile(kSaveTitle, kProjectFilter, ".am", proposedProjectFile(global.RepProjets));
         return chosen && saveUnder(*chosen);
     }
     if (valuesAreNumbers_) {
@@ -481,7 +487,8 @@ bool Project::saveAs()
     TGlobal& global = engine_.global();
     FlagScope saving(global.SauvegardeEnCours);
     const std::string folder = global.RepProjet.empty() ? global.RepProjets : global.RepProjet;
-    const std::optional<std::string> chosen = port_.chooseSaveFile(kSaveTitle, kProjectFilter, ".am", folder);
+    const std::optional<std::string> chosen =
+        port_.chooseSaveFile(kSaveTitle, kProjectFilter, ".am", proposedProjectFile(folder));
     return chosen && saveUnder(*chosen);
 }
 
@@ -541,6 +548,8 @@ bool Project::writeFiles(const std::string& projectPath, const std::string& base
     content.header.Nom = texts_.Nom;
     content.header.Phase = texts_.Phase;
     content.header.Commentaire = texts_.Commentaire;
+    content.header.Rabais = engine_.discount();
+    content.header.Actualiser = engine_.actualisation();
     content.version = GetVersionValue("Version");
     content.lastModif = formatDateTime(currentTime());
     content.body = body.get();
@@ -575,10 +584,47 @@ void Project::afterProjectWritten(const std::string& projectPath)
 {
     TGlobal& global = engine_.global();
     global.NomProjet = fs::path(projectPath).filename().string();
+    global.DernierRepertoire = fs::path(projectPath).parent_path().string();
     global.ProjetModifie = false;
     menus_.Enregistrer = false;
     setTitle(projectTitle(global.NomProjet));
     view_->projectSaved();
+}
+
+std::string Project::displayName() const
+{
+    const std::string& file = engine_.global().NomProjet;
+    if (!file.empty())
+        return file;
+    return texts_.Nom.empty() ? ProjectTexts{}.Nom : texts_.Nom;
+}
+
+std::string Project::openFolder() const
+{
+    const TGlobal& global = engine_.global();
+    std::error_code error;
+    if (!global.DernierRepertoire.empty() && fs::is_directory(fs::path(global.DernierRepertoire), error))
+        return global.DernierRepertoire;
+    return global.RepProjets;
+}
+
+std::string Project::proposedProjectFile(const std::string& folder) const
+{
+    // The title as a file name: characters no file name may hold become "_".
+    std::string name = texts_.Nom;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|' || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+    while (!name.empty() && (name.front() == ' ' || name.front() == '.'))
+        name.erase(0, 1);
+    if (name.empty())
+        name = ProjectTexts{}.Nom;
+    if (folder.empty())
+        return name + ".am";
+    return (fs::path(folder) / (name + ".am")).string();
 }
 
 bool Project::writePriceBase()

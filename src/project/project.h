@@ -116,7 +116,7 @@ public:
     // cancelled or the price base could not be read (the current project is untouched).
     bool newProject(const std::string& kind);
 
-    // "Ouvrir": the open dialogue in RepProjets, then openFile(). False when nothing was opened.
+    // "Ouvrir": the open dialogue in openFolder(), then openFile(). False when nothing was opened.
     bool open();
     // Check then load; the load's duration goes to status panel 0 ("Ouv:%dms").
     bool openFile(const std::string& path);
@@ -144,6 +144,16 @@ public:
     // The closing question's write of the price base to CheminBase (a whole save() for a saved
     // project whose price base is not its own; refused for a base that was not wholly read).
     bool writePriceBase();
+
+    // The name the closing questions give the project: its file name once saved, else its title
+    // ("Nouveau Projet" when the title is empty).
+    std::string displayName() const;
+    // Where "Ouvrir" starts: the folder of the last project opened or saved when it still
+    // exists, else the projects folder.
+    std::string openFolder() const;
+    // What the save dialogue proposes: the project's title as a file name (characters a file
+    // name cannot hold replaced by "_") with ".am", in `folder`.
+    std::string proposedProjectFile(const std::string& folder) const;
 
     // ---- Header texts and modified state -----------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -202,6 +203,9 @@ ProjectHeader readProjectHeader(const std::string& path)
     header.Nom = ini.value("GLOBALS", "PROJET").value_or("Nouveau Projet");
     header.Phase = ini.value("GLOBALS", "PHASE").value_or("Phase N°1");
     header.Commentaire = decodeComment(ini.value("GLOBALS", "COMMENTAIRE").value_or(""));
+    const std::optional<double> discount = parseDecimal(ini.value("GLOBALS", "RABAIS").value_or(""));
+    header.Rabais = discount && std::isfinite(*discount) ? *discount : 0.0;
+    header.Actualiser = integerOrZero(ini.value("GLOBALS", "ACTUALISER")) != 0;
     return header;
 }
 
@@ -240,6 +244,8 @@ std::string projectFileBytes(const ProjectFileContent& content)
     ini.set("GLOBALS", "PROJET", h.Nom);
     ini.set("GLOBALS", "PHASE", h.Phase);
     ini.set("GLOBALS", "COMMENTAIRE", encodeComment(h.Commentaire));
+    ini.set("GLOBALS", "RABAIS", formatShortest(std::isfinite(h.Rabais) ? h.Rabais : 0.0));
+    ini.set("GLOBALS", "ACTUALISER", h.Actualiser ? "1" : "0");
     if (content.body) {
         const ProjectBody& body = *content.body;
         for (int n = 1; n <= kProjectVariableCount; ++n)

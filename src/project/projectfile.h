@@ -3,7 +3,10 @@
 // header, the values and states of the non-zero variables and the road elements.
 //
 //   [HEAD]      TYPPROJ, VERSION, LASTMODIF, DPGF (DATECREATE is read, never written)
-//   [GLOBALS]   PROJET, PHASE, COMMENTAIRE (hexadecimal of the Windows-1252 bytes, CR LF lines)
+//   [GLOBALS]   PROJET, PHASE, COMMENTAIRE (hexadecimal of the Windows-1252 bytes, CR LF lines),
+//               RABAIS (discount in percent, "." decimals), ACTUALISER (1 when the displayed
+//               total is actualised by the indices, else 0); readers that do not know these two
+//               keys skip them, and files without them read as 0
 //   [VARIABLES] V<n>=value, non-zero values only
 //   [STATUS]    V<n>=state, non-zero states only
 //   [VOIRIES]   PROFID<id>=id|profil|famille|type|largeur|longueur|image (road projects)
@@ -28,6 +31,8 @@ struct ProjectHeader {
     std::string Nom = "Nouveau Projet";
     std::string Phase = "Phase N°1";
     std::string Commentaire; // lines separated by "\n"
+    double Rabais = 0.0;     // discount of the displayed total, in percent
+    bool Actualiser = false; // displayed total actualised by the TP01 / TP09 indices
 };
 
 struct ProjectBody {

@@ -64,6 +64,27 @@ TEST_F(ProjectCommands, NewSetAndCalcThroughTheFiles)
     EXPECT_EQ(article(out, "0102")["lots"][0]["coef"].number(), 1);
     EXPECT_EQ(article(out, "0102")["lots"][1]["coef"].number(), 0);
 
+    // Title and phase given on the command line.
+    o = cli("new --kind B --base " + kBase + " --out " + path("Nomme.am") +
+            " --name \"Lotissement Les Tilleuls\" --phase \"APD\" --set V5=2");
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const Json named = calc(path("Nomme.am"));
+    EXPECT_EQ(named["project"]["name"].text(), "Lotissement Les Tilleuls");
+    EXPECT_EQ(named["project"]["phase"].text(), "APD");
+
+    // The discount kept in the project file applies to the displayed total.
+    const double amounts = named["montantTP01"].number() + named["montantTP09"].number();
+    ASSERT_GT(amounts, 0);
+    EXPECT_DOUBLE_EQ(named["total"].number(), amounts);
+    std::string file = slurp(path("Nomme.am"));
+    const std::size_t key = file.find("RABAIS=0\r\n");
+    ASSERT_NE(key, std::string::npos) << file;
+    file.replace(key, 10, "RABAIS=12.5\r\n");
+    write("Nomme.am", file);
+    const Json discounted = calc(path("Nomme.am"));
+    EXPECT_NEAR(discounted["total"].number(), amounts * 0.875, 1e-6);
+    EXPECT_NE(discounted["totalAffiche"].text(), named["totalAffiche"].text());
+
     o = cli("set " + path("Essai.am") + " V6=1");
     ASSERT_EQ(o.exitCode, 0) << o.err;
     out = calc(path("Essai.am"));
@@ -117,6 +138,12 @@ TEST_F(ProjectCommands, RefusalsWriteNothing)
         {"set " + path("Existant.am") + " --set V5=1", 2, "Option inconnue : --set"},
         {"set " + path("Existant.am") + " X5=1", 2, "Vn=VALEUR attendu"},
         {"set", 2, "Usage : kelvovrd-cli [--appdir DOSSIER] set"},
+        // A value for a variable that no input of the window edits (V30 is computed, V53 a box).
+        {"set " + path("Existant.am") + " V5=1 V30=4", 2, "--set : aucune saisie ev_30 ne modifie la variable V30"},
+        {newOn + path("X.am") + " --set V53=1", 2, "--set : aucune saisie ev_53 ne modifie la variable V53"},
+        {newOn + path("X.am") + " --tick 5=1", 2, "--tick : aucune case cv_5 ne modifie la variable V5"},
+        {"calc " + path("Existant.am") + " --set V4999=1", 2, "--set : aucune saisie ev_4999"},
+        {newOn + path("X.am") + " --name", 2, "--name : une valeur est attendue"},
     };
     const auto before = folder();
     for (const auto& c : cases) {

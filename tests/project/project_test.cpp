@@ -113,6 +113,9 @@ TEST_F(Lifecycle, RoundTripThroughTheFile)
                                                {2, "PROFIL1", "Bordure", "V761", 1, 120, "imgDst2"},
                                                {7, "PROFIL2", "Reseau", "V942", 300, 45.25, ""}};
     a.engine.roadElements() = roads;
+    a.engine.setDiscount(5);
+    a.engine.setActualisation(true);
+    a.engine.fullRecalculation();
     a.port.files.push_back(dir("Chantier.am"));
     ASSERT_TRUE(a.project.saveAs());
     EXPECT_EQ(a.port.dialogs.back().title, "Enregistrer le projet");
@@ -131,12 +134,15 @@ TEST_F(Lifecycle, RoundTripThroughTheFile)
     EXPECT_FALSE(a.project.menuState().Enregistrer);
     const auto file = readWithConfigParser(dir("Chantier.am"), {"HEAD/TYPPROJ", "HEAD/VERSION", "HEAD/DPGF",
                                                                 "HEAD/LASTMODIF", "GLOBALS/COMMENTAIRE",
+                                                                "GLOBALS/RABAIS", "GLOBALS/ACTUALISER",
                                                                 "VARIABLES/V11", "STATUS/V51", "VOIRIES/PROFID7"});
     EXPECT_EQ(file.at("HEAD/TYPPROJ"), "V");
     EXPECT_EQ(file.at("HEAD/VERSION"), GetVersionValue("Version"));
     EXPECT_EQ(file.at("HEAD/DPGF"), dir("Chantier.dpg"));
     EXPECT_EQ(file.at("HEAD/LASTMODIF"), ga.DateModif);
     EXPECT_EQ(file.at("GLOBALS/COMMENTAIRE"), "580D0A590D0A");
+    EXPECT_EQ(file.at("GLOBALS/RABAIS"), "5");
+    EXPECT_EQ(file.at("GLOBALS/ACTUALISER"), "1");
     EXPECT_EQ(file.at("VARIABLES/V11"), "260");
     EXPECT_EQ(file.at("STATUS/V51"), "1");
     EXPECT_EQ(file.at("VOIRIES/PROFID7"), "7|PROFIL2|Reseau|V942|300|45.25|");
@@ -157,6 +163,10 @@ TEST_F(Lifecycle, RoundTripThroughTheFile)
         EXPECT_EQ(b.engine.data().lockStates[group], a.engine.data().lockStates[group]) << "groupe " << group;
     EXPECT_EQ(b.engine.data().lockStates[2], 1);
     EXPECT_EQ(b.project.texts(), a.project.texts());
+    EXPECT_EQ(b.engine.discount(), 5);
+    EXPECT_TRUE(b.engine.actualisation());
+    EXPECT_EQ(b.engine.global().CoefTP01, a.engine.global().CoefTP01);
+    EXPECT_EQ(b.engine.displayedTotalValue(), a.engine.displayedTotalValue());
     EXPECT_EQ(b.engine.roadElements(), roads);
     EXPECT_EQ(b.project.lastRoadElementIdRead(), 7);
     const TGlobal& gb = b.engine.global();
@@ -170,6 +180,80 @@ TEST_F(Lifecycle, RoundTripThroughTheFile)
     // The flags of typed descendants come back: changing V50 again asks before resetting V52.
     b.port.answers.push_back(Answer::Abort);
     EXPECT_EQ(b.engine.inputChanged(50, 10), InputOutcome::Aborted);
+}
+
+TEST_F(Lifecycle, DiscountAndActualisationBelongToTheProject)
+{
+    Session s;
+    s.port.files.push_back(kBase);
+    ASSERT_TRUE(s.project.newProject("B"));
+    s.engine.inputChanged(50, 1000);
+    s.engine.inputChanged(5, 4);
+    s.engine.fullRecalculation();
+    const double full = s.engine.displayedTotalValue();
+    ASSERT_GT(full, 0);
+    s.engine.setDiscount(10);
+    EXPECT_NEAR(s.engine.displayedTotalValue(), full * 0.9, 1e-6);
+    s.port.files.push_back(dir("Rabais.am"));
+    ASSERT_TRUE(s.project.saveAs());
+
+    // A new project starts without discount; reopening brings the saved one back.
+    s.port.files.push_back(kBase);
+    ASSERT_TRUE(s.project.newProject("B"));
+    EXPECT_EQ(s.engine.discount(), 0);
+    EXPECT_FALSE(s.engine.actualisation());
+    ASSERT_TRUE(s.project.openFile(dir("Rabais.am")));
+    EXPECT_EQ(s.engine.discount(), 10);
+    EXPECT_NEAR(s.engine.displayedTotalValue(), full * 0.9, 1e-6);
+
+    // A file written before these keys existed, or with a value that is no number, reads 0.
+    for (const std::string globals : {std::string(), std::string("RABAIS=beaucoup\r\nACTUALISER=oui\r\n")}) {
+        write("Ancien.am", "[HEAD]\r\nTYPPROJ=B\r\nDPGF=" + kBase + "\r\n[GLOBALS]\r\nPROJET=Ancien\r\n" +
+                                        globals + "[VARIABLES]\r\nV5=3\r\n");
+        ASSERT_TRUE(s.project.openFile(dir("Ancien.am")));
+        EXPECT_EQ(s.engine.discount(), 0);
+        EXPECT_FALSE(s.engine.actualisation());
+    }
+}
+
+TEST_F(Lifecycle, DialoguesStartInTheProjectsFolderWithTheTitleProposed)
+{
+    Session s;
+    s.engine.global().RepProjets = dir("Projets Kelvo");
+    fs::create_directories(dir("Projets Kelvo"));
+    s.port.files.push_back(kBase);
+    ASSERT_TRUE(s.project.newProject("B"));
+    // Never saved: the closing questions name the project by its title.
+    EXPECT_EQ(s.project.displayName(), "Nouveau Projet");
+    s.project.setName("Lotissement : Les Tilleuls / tranche 2");
+    EXPECT_EQ(s.project.displayName(), "Lotissement : Les Tilleuls / tranche 2");
+    s.project.setName("");
+    EXPECT_EQ(s.project.displayName(), "Nouveau Projet");
+    EXPECT_EQ(s.project.proposedProjectFile(dir("P")), dir("P/Nouveau Projet.am"));
+    s.project.setName("Lotissement : Les Tilleuls / tranche 2");
+
+    // The first save opens in the projects folder with the title as the file name.
+    s.port.files.push_back(std::nullopt);
+    EXPECT_FALSE(s.project.save());
+    EXPECT_EQ(s.port.dialogs.back().folder, dir("Projets Kelvo/Lotissement _ Les Tilleuls _ tranche 2.am"));
+    // "Ouvrir" starts there too until a project was opened or saved elsewhere.
+    s.port.files.push_back(std::nullopt);
+    EXPECT_FALSE(s.project.open());
+    EXPECT_EQ(s.port.dialogs.back().folder, dir("Projets Kelvo"));
+
+    fs::create_directories(dir("Chantiers"));
+    s.port.files.push_back(dir("Chantiers/Tilleuls.am"));
+    ASSERT_TRUE(s.project.save());
+    EXPECT_EQ(s.project.displayName(), "Tilleuls.am");
+    EXPECT_EQ(s.engine.global().DernierRepertoire, dir("Chantiers"));
+    s.port.files.push_back(std::nullopt);
+    EXPECT_FALSE(s.project.open());
+    EXPECT_EQ(s.port.dialogs.back().folder, dir("Chantiers"));
+    // A remembered folder that went away: the projects folder again.
+    s.engine.global().DernierRepertoire = dir("Disparu");
+    s.port.files.push_back(std::nullopt);
+    EXPECT_FALSE(s.project.open());
+    EXPECT_EQ(s.port.dialogs.back().folder, dir("Projets Kelvo"));
 }
 
 TEST_F(Lifecycle, SavingUnderANameThatExistsIsRefused)

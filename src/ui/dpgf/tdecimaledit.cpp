@@ -16,7 +16,11 @@ TDecimalEdit::TDecimalEdit(QWidget* parent, int decimals, std::string groupSepar
     auto* validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(R"(\s*-?[\d\s\x{a0}\x{202f}]*([.,]\d*)?\s*)")), this);
     setValidator(validator);
-    connect(this, &QLineEdit::textEdited, this, [this] { emit valueEdited(value()); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // What the user typed is theirs: it is not selected afterwards.
+        typedSinceShown_ = true;
+        emit valueEdited(value());
+    });
     setValue(0.0);
 }
 
@@ -38,6 +42,7 @@ bool TDecimalEdit::hasValidValue() const
 
 void TDecimalEdit::setValue(double value)
 {
+    typedSinceShown_ = false;
     setText(QString::fromStdString(formatGrouped(value, decimals_, groupSeparator_)));
 }
 
@@ -45,7 +50,14 @@ void TDecimalEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     selectOnPress_ = event->reason() == Qt::MouseFocusReason;
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    // Selected once the focus has settled, unless a key was typed into it since its value was
+    // shown: a grid cell opened by a key press receives that key as the first character of its
+    // new text, whenever the focus arrives.
+    if (!typedSinceShown_)
+        QTimer::singleShot(0, this, [this] {
+            if (!typedSinceShown_)
+                selectAll();
+        });
 }
 
 void TDecimalEdit::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // A field for a decimal number shown with a fixed number of decimals ("0.00"; digits grouped
 // when asked, as money is shown). Typing accepts "." or "," as the decimal separator and an
-// empty field is 0. Clicking into it selects its whole text.
+// empty field is 0. Clicking into it, or coming to it with the keyboard, selects its whole text;
+// as a grid cell's editor opened by a key, that key starts the new text.
 
 #include <QLineEdit>
 
@@ -33,6 +34,7 @@ private:
     int decimals_;
     std::string groupSeparator_;
     bool selectOnPress_ = false;
+    bool typedSinceShown_ = false;
 };
 
 } // namespace kelvo

@@ -33,6 +33,20 @@ TDpgfTree::TDpgfTree(QWidget* parent) : QTreeView(parent)
     setPalette(colours);
 }
 
+bool TDpgfTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Typing on a selected line types its unit price, whichever of its cells is current.
+    if ((trigger == AnyKeyPressed || trigger == EditKeyPressed) && index.isValid() &&
+        !(index.flags() & Qt::ItemIsEditable)) {
+        const QModelIndex price = index.siblingAtColumn(DpgfTreeModel::ColPU);
+        if (price.isValid() && (price.flags() & Qt::ItemIsEditable)) {
+            selectionModel()->setCurrentIndex(price, QItemSelectionModel::NoUpdate);
+            return QTreeView::edit(price, trigger, event);
+        }
+    }
+    return QTreeView::edit(index, trigger, event);
+}
+
 void TDpgfTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
 {
     if (index.data(DpgfTreeModel::HeaderRowRole).toBool()) {

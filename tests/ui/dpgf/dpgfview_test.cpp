@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace kelvo::test {
@@ -197,6 +198,56 @@ TEST_F(DpgfView, AUnitPriceEditUpdatesTheFiguresAtOnce)
     engine.global().Occupe = true;
     EXPECT_FALSE(model().setData(cell("0102", DpgfTreeModel::ColPU), 3.0));
     engine.global().Occupe = false;
+}
+
+TEST_F(DpgfView, TypingOnASelectedLineKeepsEveryKeyOfTheUnitPrice)
+{
+    view->resize(900, 600);
+    view->show();
+    view->activateWindow();
+    TDpgfTree* tree = view->cxDBTreeList1;
+    tree->setFocus();
+    QTest::qWait(50);
+    // The first key opens the editor; a pause lets the window settle before the next keys (the
+    // editor's own select-all must not swallow what was typed).
+    const struct {
+        std::string id;
+        int column;
+        QString first;
+        QString rest;
+        double price;
+    } cases[] = {
+        {"0101A", DpgfTreeModel::ColPU, QStringLiteral("4"), QStringLiteral("200,50"), 4200.5},
+        {"0102", DpgfTreeModel::ColPU, QStringLiteral("9"), QStringLiteral("87"), 987},
+        {"0104", DpgfTreeModel::ColTITRE, QStringLiteral("1"), QStringLiteral("2.5"), 12.5}, // the line, not its price
+        {"0105", DpgfTreeModel::ColID, QStringLiteral("7"), QString(), 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        tree->setCurrentIndex(cell(c.id, c.column));
+        QTest::keyClicks(tree, c.first);
+        auto* editor = tree->findChild<TDecimalEdit*>(QStringLiteral("PUEditor"));
+        ASSERT_NE(editor, nullptr);
+        QTest::qWait(30);
+        QTest::keyClicks(editor, c.rest);
+        EXPECT_EQ(editor->text(), c.first + c.rest);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits after the key
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+        EXPECT_EQ(line(1, c.id).PU, c.price);
+    }
+    // F2 opens the price as it is, selected: what is typed then replaces it.
+    tree->setCurrentIndex(cell("0102", DpgfTreeModel::ColPU));
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto* editor = tree->findChild<TDecimalEdit*>(QStringLiteral("PUEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "987.00");
+    QTest::qWait(30);
+    EXPECT_EQ(editor->selectedText(), "987.00");
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line(1, "0102").PU, 3);
 }
 
 TEST_F(DpgfView, TheEstimatePanelOffersActualisationAndDiscount)

@@ -8,11 +8,14 @@
 #include "ui/dpgf/chaptertablemodel.h"
 #include "ui/dpgf/tformgchapitre.h"
 #include "ui/dpgf/tformgindices.h"
+#include "ui/dpgf/tdecimaledit.h"
 #include "ui/dpgf/tformglot.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace kelvo::test {
 namespace {
@@ -92,6 +95,20 @@ TEST_F(ManagementForms, TheIndicesGridWritesMarch2009IntoEntry14AndReadsTheFileB
     EXPECT_TRUE(form.Modifie);
 
     form.open();
+    // A key typed on a selected cell is the first character of its new value.
+    form.activateWindow();
+    form.gridTP01->setFocus();
+    form.gridTP01->setCurrentCell(1, 4);
+    QTest::qWait(30);
+    QTest::keyClicks(form.gridTP01, QStringLiteral("6"));
+    auto* cell = qobject_cast<TDecimalEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    QTest::qWait(30);
+    QTest::keyClicks(cell, QStringLiteral("52,5"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.gridTP01->item(1, 4)->text(), "652.50");
+
     port.answers = {Answer::No};
     form.BANNULERClick();
     EXPECT_TRUE(form.isVisible());

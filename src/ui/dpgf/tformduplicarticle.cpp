@@ -1,6 +1,6 @@
 #include "tformduplicarticle.h"
 
-#include "balloonhint.h"
+#include "ui/common/balloonhint.h"
 #include "formbuttons.h"
 
 #include "base/userport.h"

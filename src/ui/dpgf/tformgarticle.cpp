@@ -1,6 +1,6 @@
 #include "tformgarticle.h"
 
-#include "balloonhint.h"
+#include "ui/common/balloonhint.h"
 #include "formbuttons.h"
 #include "tdecimaledit.h"
 

@@ -416,11 +416,11 @@ void TInputTabs::EV_PropertiesEditValueChanged(TNumberEdit* field)
         return;
     const QString name = field->objectName();
     if (const int n = numberAfter(name, QLatin1String("ev_"))) {
-        engine_.inputChanged(n, field->typedValue());
+        engine_.inputChanged(n, field->storedValue());
         // Done or Aborted, the engine has shown the variable's value back.
         styleField(field, n);
     } else if (const int lv = numberAfter(name, QLatin1String("lv_"))) {
-        engine_.linkedFieldChanged(lv, field->typedValue());
+        engine_.linkedFieldChanged(lv, field->storedValue());
     } else {
         return;
     }

@@ -2,6 +2,9 @@
 
 #include "inputstyle.h"
 
+#include "base/numbers.h"
+#include "ui/common/balloonhint.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -17,8 +20,9 @@ namespace {
 
 constexpr int kUnlimited = 999'999'999;
 
-// Digits, and with decimals one "." or "," followed by at most that many digits; the value
-// may not exceed the maximum (such a keystroke is refused). Empty text is a value (0).
+// Digits, and one "." or "," followed by at most that many digits (any number of them in a
+// whole-number field, whose value is rounded when it is taken); the value, rounded as it will be
+// stored, may not exceed the maximum (such a keystroke is refused). Empty text is a value (0).
 class NumberValidator : public QValidator {
 public:
     NumberValidator(int maximum, int decimals, QObject* parent)
@@ -36,20 +40,20 @@ public:
                     ++fractionDigits;
                 else
                     ++integerDigits;
-            } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && decimals_ > 0 && fractionDigits < 0) {
+            } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && fractionDigits < 0) {
                 fractionDigits = 0;
             } else {
                 return Invalid;
             }
         }
-        if (integerDigits > 9 || fractionDigits > decimals_)
+        if (integerDigits > 9 || (decimals_ > 0 && fractionDigits > decimals_) || fractionDigits > 9)
             return Invalid;
         if (input.isEmpty() || (integerDigits == 0 && fractionDigits <= 0))
             return input.isEmpty() ? Acceptable : Intermediate;
         QString text = input;
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         const double value = QLocale::c().toDouble(text);
-        return value > maximum_ ? Invalid : Acceptable;
+        return (decimals_ == 0 ? roundHalfEven(value) : value) > maximum_ ? Invalid : Acceptable;
     }
 
 private:
@@ -143,21 +147,41 @@ QString TNumberEdit::checkMessage(ValueCheck check, std::optional<double> value)
     return {};
 }
 
+std::optional<double> TNumberEdit::storedValue() const
+{
+    const std::optional<double> typed = typedValue();
+    if (!typed || decimals_ > 0)
+        return typed;
+    return roundHalfEven(*typed);
+}
+
 bool TNumberEdit::commitTyped()
 {
     if (committing_)
         return true;
-    const QString message = checkMessage(check_, typedValue());
+    const std::optional<double> stored = storedValue();
+    const QString message = checkMessage(check_, stored);
     if (!message.isEmpty()) {
         showError(message);
         return false;
     }
     clearError();
+    const QString typedText = text().trimmed();
+    const bool rounded = stored && *stored != *typedValue();
     shownText_ = text();
-    shownValue_ = typedValue().value_or(0.0);
+    shownValue_ = stored.value_or(0.0);
     committing_ = true; // a message box opened by the handler takes the focus away
     emit valueCommitted();
     committing_ = false;
+    if (rounded) {
+        // The field shows what was stored (unless the handler showed something else, such as the
+        // previous value after a refused reset) and says why it differs from what was typed.
+        if (text().trimmed() == typedText)
+            showValue(*stored);
+        if (shownValue_ == *stored)
+            showBalloonHint(this, QStringLiteral("Valeur entière : %1 arrondi à %2")
+                                      .arg(typedText, QString::number(static_cast<long long>(*stored))));
+    }
     return true;
 }
 
@@ -189,13 +213,16 @@ void TNumberEdit::focusOutEvent(QFocusEvent* event)
     // A menu or another window taking the focus is not leaving the field.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason || committing_)
         return;
-    if (!isEdited())
-        return;
-    if (!commitTyped())
+    if (isEdited() && !commitTyped()) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && !errorText_.isEmpty())
                 setFocus(Qt::OtherFocusReason);
         });
+        return;
+    }
+    // A taken text such as "2," or "2.50" reads as the value's own text once the field is left.
+    if (errorText_.isEmpty() && text() != formatValue(shownValue_, decimals_))
+        showValue(shownValue_);
 }
 
 void TNumberEdit::showError(const QString& message)

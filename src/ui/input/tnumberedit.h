@@ -3,7 +3,10 @@
 // numbers, 0 shown empty) or "#.##" with two decimals. The user's value is taken at every
 // keystroke or when the field is left or Enter pressed (its commit mode). A value the field's
 // check refuses is not taken: the field shows the message beside itself, keeps the focus and
-// the typed text until it is corrected or Escape brings the last value back.
+// the typed text until it is corrected or Escape brings the last value back. A whole-number
+// field accepts "." or "," too: the value is then rounded half to even as every whole-number
+// variable is, the field shows the stored value and a balloon hint says so ("Valeur entière :
+// 2,5 arrondi à 2"; kept in the property "balloonHint", see ui/common/balloonhint.h).
 // Values set by the program (showValue) never emit valueCommitted.
 
 #include "inputdescription.h"
@@ -33,6 +36,8 @@ public:
     double shownValue() const { return shownValue_; }
     // The typed text as a number: nullopt when empty (stored as 0).
     std::optional<double> typedValue() const;
+    // The typed value as the field takes it: rounded half to even in a whole-number field.
+    std::optional<double> storedValue() const;
     // The refusal shown at the field, empty when none.
     const QString& errorText() const { return errorText_; }
     // Puts the value last shown or taken back, dropping a refused text.

@@ -5,7 +5,7 @@
 #include "dpgffixture.h"
 
 #include "calc/pricebaseediting.h"
-#include "ui/dpgf/balloonhint.h"
+#include "ui/common/balloonhint.h"
 #include "ui/dpgf/tdecimaledit.h"
 #include "ui/dpgf/tformduplicarticle.h"
 #include "ui/dpgf/tformgarticle.h"

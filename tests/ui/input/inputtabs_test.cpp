@@ -9,6 +9,7 @@
 #include "calc/calculationdata.h"
 #include "calc/engine.h"
 #include "ui/input/theaderblock.h"
+#include "ui/common/balloonhint.h"
 #include "ui/input/tinputtabs.h"
 #include "ui/input/tlockimage.h"
 #include "ui/input/tnumberedit.h"
@@ -218,6 +219,23 @@ TEST_F(InputTabsTest, BasementDepthInMetresStoredInHundredths)
     tabs->ShowAllValues();
     EXPECT_DOUBLE_EQ(ev(11)->shownValue(), 2.5);
     EXPECT_EQ(ev(11)->text(), QStringLiteral("2.5"));
+}
+
+TEST_F(InputTabsTest, ADecimalInAWholeNumberInputIsStoredRoundedAsTheCommandLineStoresIt)
+{
+    // ev_4 (slope, %) takes each keystroke; ev_740 takes its value when left.
+    for (TNumberEdit* field : {ev(4), ev(740)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const int n = field->objectName().mid(3).toInt();
+        type(field, QStringLiteral("2,5"));
+        EXPECT_EQ(value(n), 2);
+        EXPECT_EQ(field->text(), QStringLiteral("2"));
+        EXPECT_EQ(lastBalloonHint(field), QStringLiteral("Valeur entière : 2,5 arrondi à 2"));
+        type(field, QStringLiteral("7.5"));
+        EXPECT_EQ(value(n), 8);
+        EXPECT_EQ(field->text(), QStringLiteral("8"));
+        EXPECT_EQ(lastBalloonHint(field), QStringLiteral("Valeur entière : 7.5 arrondi à 8"));
+    }
 }
 
 TEST_F(InputTabsTest, ClearingAnInputStoresZero)

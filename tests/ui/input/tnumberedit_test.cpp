@@ -3,6 +3,7 @@
 
 #include "app/qtenvironment.h"
 
+#include "ui/common/balloonhint.h"
 #include "ui/input/tnumberedit.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,14 @@ TEST(TNumberEdit, TypingIsLimitedToTheFieldsNumbers)
 {
     TNumberEdit thickness;
     thickness.setLimits(999, 0);
-    QTest::keyClicks(&thickness, QStringLiteral("12a.5"));
-    EXPECT_EQ(thickness.text(), QStringLiteral("125")); // no letter, no point in a whole number
-    QTest::keyClick(&thickness, Qt::Key_5);
+    QTest::keyClicks(&thickness, QStringLiteral("12a.5,"));
+    EXPECT_EQ(thickness.text(), QStringLiteral("12.5")); // no letter, one separator
+    thickness.clear();
+    QTest::keyClicks(&thickness, QStringLiteral("1255"));
     EXPECT_EQ(thickness.text(), QStringLiteral("125")); // 1255 is above 999
+    thickness.clear();
+    QTest::keyClicks(&thickness, QStringLiteral("999,5"));
+    EXPECT_EQ(thickness.text(), QStringLiteral("999,")); // 999.5 would be stored as 1000
 
     TNumberEdit depth;
     depth.setLimits(0, 2);
@@ -101,6 +106,46 @@ TEST(TNumberEdit, CommitAtEveryKeystrokeOrWhenLeft)
     QTest::keyClick(&onLeave, Qt::Key_Enter);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_DOUBLE_EQ(onLeave.shownValue(), 45);
+}
+
+TEST(TNumberEdit, AWholeNumberFieldRoundsADecimalHalfToEvenAndSaysSo)
+{
+    const struct {
+        QString typed;
+        double stored;
+        QString hint;
+    } cases[] = {
+        {QStringLiteral("2,5"), 2, QStringLiteral("Valeur entière : 2,5 arrondi à 2")},
+        {QStringLiteral("7,5"), 8, QStringLiteral("Valeur entière : 7,5 arrondi à 8")},
+        {QStringLiteral("3.49"), 3, QStringLiteral("Valeur entière : 3.49 arrondi à 3")},
+        {QStringLiteral("12,"), 12, QString()}, // nothing rounded, nothing said
+        {QStringLiteral("0,5"), 0, QStringLiteral("Valeur entière : 0,5 arrondi à 0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TNumberEdit field;
+        field.setLimits(999, 0);
+        QSignalSpy spy(&field, &TNumberEdit::valueCommitted);
+        std::optional<double> received;
+        QObject::connect(&field, &TNumberEdit::valueCommitted, [&] { received = field.storedValue(); });
+        QTest::keyClicks(&field, c.typed);
+        QTest::keyClick(&field, Qt::Key_Return);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(received.value_or(-1), c.stored);
+        EXPECT_DOUBLE_EQ(field.shownValue(), c.stored);
+        if (!c.hint.isEmpty())
+            EXPECT_EQ(field.text(), TNumberEdit::formatValue(c.stored, 0));
+        EXPECT_EQ(lastBalloonHint(&field), c.hint);
+    }
+    // A check judges the value stored: 15,4 is 15 in a "GNT 0/31.5" thickness, 15,6 is 16.
+    TNumberEdit gnt;
+    gnt.setLimits(999, 0);
+    gnt.setCheck(ValueCheck::ZeroToFifteen);
+    QTest::keyClicks(&gnt, QStringLiteral("15,4"));
+    EXPECT_TRUE(gnt.commitTyped());
+    gnt.clear();
+    QTest::keyClicks(&gnt, QStringLiteral("15,6"));
+    EXPECT_FALSE(gnt.commitTyped());
 }
 
 TEST(TNumberEdit, RefusedValueStaysWithItsMessageAndKeepsTheFocus)

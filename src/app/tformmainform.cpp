@@ -699,11 +699,14 @@ void TFormMAINFORM::restorePlacement()
         move(left, top);
         return;
     }
+    // First start: the whole screen, so that nothing of the tabs is cut on a small screen. The
+    // window covers the available area itself as well, for desktops that do not maximise.
     QRect available(0, 0, 1280, 800);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         available = screen->availableGeometry();
-    resize(std::min(1200, available.width()), std::min(800, available.height()));
-    move(available.center() - rect().center());
+    resize(available.size());
+    move(available.topLeft());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TFormMAINFORM::savePlacement()

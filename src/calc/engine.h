@@ -217,6 +217,9 @@ public:
     // teRABAIS, in percent (an empty field is 0).
     void setDiscount(double percent);
     double discount() const { return discount_; }
+    // A change the user made outside the inputs that the project keeps (discount, actualisation):
+    // ProjetModifie, and the window told (projectModified).
+    void markProjectModified();
     double displayedTotalValue() const;
     // teTOTAL as last refreshed.
     const std::string& displayedTotal() const { return dpgf_.totalText; }

@@ -100,6 +100,12 @@ void Engine::setDiscount(double percent)
     refreshTotals();
 }
 
+void Engine::markProjectModified()
+{
+    global_.ProjetModifie = true;
+    observer().projectModified();
+}
+
 double Engine::displayedTotalValue() const
 {
     return kelvo::displayedTotal(*base_, global_, discount_);

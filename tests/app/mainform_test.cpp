@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -446,6 +447,13 @@ TEST_F(MainFormTest, CloseDuringASaveWaitsForItsEnd)
 
 TEST_F(MainFormTest, PlacementIsKeptBetweenRuns)
 {
+    // No placement kept yet: the first start fills the screen.
+    kelvoSettings()->remove(QStringLiteral("MainFormStore"));
+    {
+        auto first = makeForm();
+        EXPECT_TRUE(first->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(first->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    }
     {
         auto form = makeForm();
         showPastStartForm(*form);

@@ -10,15 +10,19 @@
 #include "app/tformsplashscreen.h"
 
 #include "base/userport.h"
+#include "calc/calculationdata.h"
 #include "calc/engine.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "ui/dpgf/tdecimaledit.h"
+#include "ui/dpgf/testimationpanel.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +160,8 @@ TEST_F(ProjectCommandsTest, MenusTitlesTabsAndHeaderThroughTheLifecycle)
     EXPECT_EQ(field("te_PROJECT_V"), QStringLiteral("Nouveau Projet"));
 
     // "Ouvrir": the file's header in the fields of its kind, "Ouvrir" disabled, the load's time shown.
+    // The new road project is not saved: its question is answered Non.
+    port.answers.push_back(Answer::No);
     port.files.push_back(path);
     form->miOuvrir->trigger();
     EXPECT_EQ(port.dialogs.back().filter, "Vavur Orozo (*.am)|*.am");
@@ -253,6 +259,147 @@ TEST_F(ProjectCommandsTest, AnAllocationFailureInACommandIsReportedNotFatal)
     EXPECT_EQ(menus(), before);
     EXPECT_EQ(global().TypeProjet, "B");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ProjectCommandsTest, ReplacingAModifiedProjectAsksTheClosingQuestionsFirst)
+{
+    const std::string question = "Voulez-vous enregistrer les modifications apportées au projet \"Nouveau Projet\" ?";
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    engine->inputChanged(5, 3);
+    const auto unchanged = [&] {
+        EXPECT_EQ(engine->data().variables[5].Valeur, 3);
+        EXPECT_TRUE(global().ProjetModifie);
+        EXPECT_TRUE(global().CheminProjet.empty());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Nouveau Projet - Kelvo VRD"));
+    };
+    const std::string missingFolder = folder.filePath(QStringLiteral("absent/Tilleuls.am")).toStdString();
+    const struct {
+        const char* what;
+        Answer answer;
+        std::optional<std::string> saveAs; // the save dialogue's answer after Oui
+    } kept[] = {
+        {"Annuler", Answer::Cancel, std::nullopt},
+        {"Oui, save dialogue cancelled", Answer::Yes, std::nullopt},
+        {"Oui, the save fails", Answer::Yes, missingFolder},
+    };
+    for (QAction* command : {form->miProjetBatiment, form->miProjetVoirie, form->miOuvrir}) {
+        for (const auto& c : kept) {
+            SCOPED_TRACE(command->text().toStdString() + " / " + c.what);
+            port.shown.clear();
+            port.dialogs.clear();
+            port.answers = {c.answer};
+            if (c.answer == Answer::Yes)
+                port.files.push_back(c.saveAs);
+            port.files.push_back(kBase); // never asked for: nothing replaces the project
+            command->trigger();
+            ASSERT_FALSE(port.shown.empty());
+            EXPECT_EQ(port.shown.front().text, question);
+            EXPECT_EQ(port.shown.front().question, true);
+            // Only the save dialogue may have been shown, never the price-base or project choice.
+            for (const auto& dialog : port.dialogs)
+                EXPECT_TRUE(dialog.save);
+            unchanged();
+            port.files.clear();
+        }
+    }
+
+    // Non: the changes are dropped and the new project replaces the old one.
+    port.shown.clear();
+    port.answers = {Answer::No};
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    ASSERT_EQ(port.texts(), std::vector<std::string>{question});
+    EXPECT_EQ(engine->data().variables[5].Valeur, 0);
+
+    // Oui: saved first (the first save proposes the title), then replaced.
+    engine->inputChanged(5, 4);
+    global().RepProjets = folder.path().toStdString();
+    const std::string saved = folder.filePath(QStringLiteral("Nouveau Projet.am")).toStdString();
+    port.answers = {Answer::Yes};
+    port.files.push_back(saved);
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    EXPECT_EQ(port.dialogs[port.dialogs.size() - 2].folder, saved);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(saved)));
+    EXPECT_EQ(engine->data().variables[5].Valeur, 0);
+    EXPECT_TRUE(global().CheminProjet.empty());
+
+    // "Ouvrir" over a new project: asked, Non, then the saved one opens with its value.
+    port.shown.clear();
+    port.answers = {Answer::No};
+    port.files.push_back(saved);
+    form->miOuvrir->trigger();
+    EXPECT_EQ(port.texts(), std::vector<std::string>{question});
+    EXPECT_EQ(engine->data().variables[5].Valeur, 4);
+    EXPECT_EQ(global().CheminProjet, saved);
+
+    // An unmodified project is replaced without a question; a modified price base is asked about.
+    port.shown.clear();
+    global().BaseModifiee = true;
+    port.answers = {Answer::Cancel};
+    port.files.push_back(kBase);
+    form->miProjetVoirie->trigger();
+    EXPECT_EQ(port.texts(), std::vector<std::string>{
+                                "Voulez-vous enregistrer les modifications apportées à la base des prix \"Nouveau "
+                                "Projet.dpg\" ?"});
+    EXPECT_EQ(global().TypeProjet, "B");
+    port.files.clear();
+    port.shown.clear();
+    global().BaseModifiee = false;
+    port.files.push_back(kBase);
+    form->miProjetVoirie->trigger();
+    EXPECT_TRUE(port.shown.empty());
+    EXPECT_EQ(global().TypeProjet, "V");
+}
+
+TEST_F(ProjectCommandsTest, DiscountAndActualisationComeBackWithTheProject)
+{
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    engine->inputChanged(50, 1000);
+    engine->inputChanged(5, 4);
+    engine->fullRecalculation();
+    auto* panel = form->findChild<TEstimationPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QString full = panel->teTOTAL->text();
+    global().ProjetModifie = false;
+    panel->teRABAIS->setText(QStringLiteral("5"));
+    emit panel->teRABAIS->textEdited(panel->teRABAIS->text());
+    EXPECT_TRUE(global().ProjetModifie); // kept with the project: a change to save
+    panel->cbACTUALISER->click();
+    const QString discounted = panel->teTOTAL->text();
+    EXPECT_NE(discounted, full);
+    const std::string path = folder.filePath(QStringLiteral("Rabais.am")).toStdString();
+    port.files.push_back(path);
+    ASSERT_TRUE(project.saveAs());
+
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    EXPECT_EQ(panel->teRABAIS->value(), 0);
+    EXPECT_FALSE(panel->cbACTUALISER->isChecked());
+
+    port.answers = {Answer::No};
+    port.files.push_back(path);
+    form->miOuvrir->trigger();
+    EXPECT_EQ(panel->teRABAIS->text(), QStringLiteral("5.00"));
+    EXPECT_TRUE(panel->cbACTUALISER->isChecked());
+    EXPECT_EQ(panel->teTOTAL->text(), discounted);
+    EXPECT_FALSE(global().ProjetModifie);
+}
+
+TEST_F(ProjectCommandsTest, TheClosingQuestionNamesANeverSavedProjectByItsTitle)
+{
+    port.files.push_back(kBase);
+    form->miProjetBatiment->trigger();
+    port.answers = {Answer::Cancel};
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(port.texts().back(), "Voulez-vous enregistrer les modifications apportées au projet \"Nouveau Projet\" ?");
+    project.setName("Lotissement Les Tilleuls");
+    port.answers = {Answer::Cancel};
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(port.texts().back(),
+              "Voulez-vous enregistrer les modifications apportées au projet \"Lotissement Les Tilleuls\" ?");
 }
 
 TEST_F(ProjectCommandsTest, RoadElementIdentifiersContinueFromTheOpenedProject)

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 
 namespace kelvo {
@@ -62,6 +63,15 @@ TEstimationPanel::TEstimationPanel(Engine& engine, QWidget* parent) : QWidget(pa
 void TEstimationPanel::ShowTotal()
 {
     teTOTAL->setText(QString::fromStdString(engine_.displayedTotal()));
+    // The box and the discount show the project's own (an opened project brings them back).
+    if (cbACTUALISER->isChecked() != engine_.actualisation()) {
+        const QSignalBlocker quiet(cbACTUALISER);
+        cbACTUALISER->setChecked(engine_.actualisation());
+    }
+    if (!teRABAIS->hasFocus() && teRABAIS->value() != engine_.discount()) {
+        const QSignalBlocker quiet(teRABAIS);
+        teRABAIS->setValue(engine_.discount());
+    }
     const TGlobal& global = engine_.global();
     cbACTUALISER->setToolTip(QStringLiteral("Coefficient TP01 : %1\nCoefficient TP09 : %2")
                                  .arg(QString::fromStdString(formatFixed(global.CoefTP01, 4)),
@@ -71,12 +81,15 @@ void TEstimationPanel::ShowTotal()
 void TEstimationPanel::cbACTUALISERClick(bool ticked)
 {
     engine_.setActualisation(ticked);
+    // Kept with the project: a change is a change of the project.
+    engine_.markProjectModified();
     ShowTotal();
 }
 
 void TEstimationPanel::teRABAISChange(double percent)
 {
     engine_.setDiscount(percent);
+    engine_.markProjectModified();
     ShowTotal();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the quantity tabs as a user sees them: runs kelvo_tabshots on a virtual X server
 # (1366x768) with the building example loaded. Needs `bash scripts/setup.sh --dev`.
-#   scripts/tabshots.sh [OUTPUT_FOLDER] [kelvo_tabshots arguments: PROJECT.am, --dev, --size WxH]
+#   scripts/tabshots.sh [OUTPUT_FOLDER] [kelvo_tabshots arguments: PROJECT.am, --dev, --size WxH,
+#                       --first-start (the window placed as at a first start, without settings)]
 # Writes TS1.png ... TS9.png and TS7_<sub-tab>.png into build/screenshots/tabs or the given folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

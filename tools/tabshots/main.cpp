@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     initialiseProcess(application);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: kelvo_tabshots OUTPUT_FOLDER [PROJECT.am] [--dev] [--size WxH]\n");
+        std::fprintf(stderr, "usage: kelvo_tabshots OUTPUT_FOLDER [PROJECT.am] [--dev] [--size WxH] [--first-start]\n");
         return 2;
     }
     const QString output = arguments[1];
@@ -73,10 +73,13 @@ int main(int argc, char* argv[])
     const std::string data = dataFolder().toStdString();
     QString project = QString::fromStdString(data) + QStringLiteral("exemples/Lotissement Les Tilleuls.am");
     bool developer = false;
+    bool firstStart = false; // the window's own placement, as at a first start (no settings)
     QSize size(1366, 768);
     for (int i = 2; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--dev")) {
             developer = true;
+        } else if (arguments[i] == QLatin1String("--first-start")) {
+            firstStart = true;
         } else if (arguments[i] == QLatin1String("--size") && i + 1 < arguments.size()) {
             const QStringList wh = arguments[++i].split(QLatin1Char('x'));
             if (wh.size() == 2)
@@ -112,8 +115,10 @@ int main(int argc, char* argv[])
 
         TFormMAINFORM window(engine, port);
         window.PremierAffichage = false; // no start form
-        window.resize(size);
-        window.move(0, 0);
+        if (!firstStart) {
+            window.resize(size);
+            window.move(0, 0);
+        }
         window.SetPagesVisible(true);
         // As a new or opened project shows them: the road tab only in a road project, "Entete"
         // only in the others.

@@ -207,7 +207,7 @@ TEST_F(Lifecycle, DiscountAndActualisationBelongToTheProject)
     EXPECT_NEAR(s.engine.displayedTotalValue(), full * 0.9, 1e-6);
 
     // A file written before these keys existed, or with a value that is no number, reads 0.
-    for (const std::string globals : {std::string(), std::string("RABAIS=beaucoup\r\nACTUALISER=oui\r\n")}) {
+    for (const char* globals : {"", "RABAIS=beaucoup\r\nACTUALISER=oui\r\n"}) {
         write("Ancien.am", "[HEAD]\r\nTYPPROJ=B\r\nDPGF=" + kBase + "\r\n[GLOBALS]\r\nPROJET=Ancien\r\n" +
                                         globals + "[VARIABLES]\r\nV5=3\r\n");
         ASSERT_TRUE(s.project.openFile(dir("Ancien.am")));

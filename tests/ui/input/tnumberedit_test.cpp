@@ -133,8 +133,9 @@ TEST(TNumberEdit, AWholeNumberFieldRoundsADecimalHalfToEvenAndSaysSo)
         ASSERT_EQ(spy.count(), 1);
         EXPECT_EQ(received.value_or(-1), c.stored);
         EXPECT_DOUBLE_EQ(field.shownValue(), c.stored);
-        if (!c.hint.isEmpty())
+        if (!c.hint.isEmpty()) {
             EXPECT_EQ(field.text(), TNumberEdit::formatValue(c.stored, 0));
+        }
         EXPECT_EQ(lastBalloonHint(&field), c.hint);
     }
     // A check judges the value stored: 15,4 is 15 in a "GNT 0/31.5" thickness, 15,6 is 16.

@@ -82,7 +82,8 @@ int runExplainCommand(const CommandContext& context)
         return kExitUsage;
     CliUserPort port(context.err);
     Engine engine(port, {context.options.appDir, " ", {}});
-    if (!loadApplication(engine, context.err))
+    const ApplicationData application = loadApplication(engine, context.err);
+    if (application == ApplicationData::Unusable)
         return kExitFailure;
     Project project(engine, port);
     if (!project.openFile(options.project))
@@ -95,7 +96,7 @@ int runExplainCommand(const CommandContext& context)
         return kExitFailure;
     }
     context.out << (options.json ? explanationJson(explanation) : explanationText(explanation));
-    return engine.scriptFailures().empty() ? kExitOk : kExitFailure;
+    return exitCodeWith(application, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

@@ -241,6 +241,8 @@ TEST_F(ProjectCommandsTest, TheSplashFadesInCentredOverTheWindowAndClosesAfterIt
     EXPECT_TRUE(watch.centred);
     EXPECT_GT(watch.sinceRefresh.elapsed(), 100);
     form->observers().remove(&watch);
+}
+
 // An allocation failure inside a command is reported; the program goes on with the project it
 // had.
 TEST_F(ProjectCommandsTest, AnAllocationFailureInACommandIsReportedNotFatal)

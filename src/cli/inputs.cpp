@@ -149,6 +149,8 @@ void typeInputs(Engine& engine, const std::vector<TypedInput>& inputs)
 bool inputsExist(const Engine& engine, const std::vector<TypedInput>& inputs, std::ostream& err)
 {
     for (const TypedInput& input : inputs) {
+        if (input.treeCell)
+            continue; // tree cells are checked against the three grids when parsed
         const std::string number = std::to_string(input.variable);
         const std::string name = (input.checkBox ? "cv_" : "ev_") + number;
         if (engine.boundInputs().find(name) != 0)

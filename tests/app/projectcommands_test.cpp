@@ -249,6 +249,11 @@ TEST_F(ProjectCommandsTest, AnAllocationFailureInACommandIsReportedNotFatal)
 {
     port.files.push_back(kBase);
     form->miProjetBatiment->trigger();
+    // Saved first, so that replacing it asks nothing.
+    const std::string path = folder.filePath(QStringLiteral("Memoire.am")).toStdString();
+    port.files.push_back(path);
+    form->miEnregistrerSous->trigger();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
     const QString title = form->windowTitle();
     const Menus before = menus();
     port.outOfMemory = true;

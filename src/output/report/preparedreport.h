@@ -24,7 +24,7 @@ struct TextLine {
 struct PreparedText {
     QRectF rect;
     Color fill = kNoColor;
-    FontSpec font;
+    FontStyle font;
     Color color = kBlack;
     HAlign align = HAlign::Left;
     std::vector<TextLine> lines;

@@ -134,7 +134,7 @@ struct Segment {
 
 struct CompiledObject {
     const ReportObject* object = nullptr;
-    FontSpec font;
+    FontStyle font;
     std::vector<Segment> segments;
     std::unique_ptr<script::Program> script;
     QImage picture;
@@ -396,7 +396,7 @@ private:
         return out;
     }
 
-    const FontMeasure& measure(const FontSpec& font)
+    const FontMeasure& measure(const FontStyle& font)
     {
         const std::string key = font.family + "|" + std::to_string(font.size) + "|" + (font.bold ? "b" : "") +
                                 (font.italic ? "i" : "");

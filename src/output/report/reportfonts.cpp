@@ -26,18 +26,18 @@ QString resolvedFamily(const std::string& family)
     return wanted;
 }
 
-QFont reportFont(const FontSpec& spec)
+QFont reportFont(const FontStyle& style)
 {
-    QFont font(resolvedFamily(spec.family));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 25.4 / 72.0 * kUnitsPerMm))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(resolvedFamily(style.family));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.size * 25.4 / 72.0 * kUnitsPerMm))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 
-FontMeasure::FontMeasure(const FontSpec& spec) : font_(reportFont(spec)), metrics_(font_) {}
+FontMeasure::FontMeasure(const FontStyle& style) : font_(reportFont(style)), metrics_(font_) {}
 
 } // namespace kelvo::report

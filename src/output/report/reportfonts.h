@@ -19,12 +19,12 @@ inline constexpr double kUnitsPerMm = 100.0;
 // The family actually used for a template's family name.
 QString resolvedFamily(const std::string& family);
 
-QFont reportFont(const FontSpec& spec);
+QFont reportFont(const FontStyle& style);
 
 // Measures of one font in millimetres.
 class FontMeasure {
 public:
-    explicit FontMeasure(const FontSpec& spec);
+    explicit FontMeasure(const FontStyle& style);
     double width(const QString& text) const { return metrics_.horizontalAdvance(text) / kUnitsPerMm; }
     double ascent() const { return metrics_.ascent() / kUnitsPerMm; }
     double lineHeight() const { return metrics_.height() / kUnitsPerMm; }

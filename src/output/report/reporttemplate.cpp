@@ -122,9 +122,9 @@ public:
              node.name() + ">)");
     }
 
-    FontSpec font(const pugi::xml_node& node, const FontSpec& base, const char* prefix) const
+    FontStyle font(const pugi::xml_node& node, const FontStyle& base, const char* prefix) const
     {
-        FontSpec font = base;
+        FontStyle font = base;
         const std::string p = prefix;
         if (pugi::xml_attribute family = node.attribute((p + "family").c_str()))
             font.family = family.value();
@@ -136,7 +136,7 @@ public:
         return font;
     }
 
-    ReportObject object(const pugi::xml_node& node, const FontSpec& defaultFont) const
+    ReportObject object(const pugi::xml_node& node, const FontStyle& defaultFont) const
     {
         ReportObject o;
         bool known = false;
@@ -194,7 +194,7 @@ public:
         return o;
     }
 
-    Band band(const pugi::xml_node& node, const FontSpec& defaultFont, bool isChild) const
+    Band band(const pugi::xml_node& node, const FontStyle& defaultFont, bool isChild) const
     {
         Band b;
         b.kind = isChild ? BandKind::Child : choice(node, "kind", kBandKinds, BandKind::MasterData);
@@ -377,7 +377,7 @@ ReportTemplate parseTemplate(std::string_view xml, const std::string& fileName)
         report.page.marginRight = reader.number(page, "margin-right", 10);
         report.page.marginBottom = reader.number(page, "margin-bottom", 10);
     }
-    const PageSpec& p = report.page;
+    const PageFormat& p = report.page;
     if (p.width < 20 || p.height < 20 || p.width > 2000 || p.height > 2000 || p.marginLeft < 0 || p.marginTop < 0 ||
         p.marginRight < 0 || p.marginBottom < 0 || p.printableWidth() < 10 ||
         p.height - p.marginTop - p.marginBottom < 10)

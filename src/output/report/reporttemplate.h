@@ -31,13 +31,13 @@ enum class BandKind {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
-struct FontSpec {
+struct FontStyle {
     std::string family = "Arial";
     double size = 10.0; // points
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 // Rules drawn on the edges of an object.
@@ -61,7 +61,7 @@ struct ReportObject {
 
     // Text: content with [dataset.FIELD], [Page#], [TotalPages#] and [variable] placeholders.
     std::string content;
-    std::optional<FontSpec> font; // the template's default when absent
+    std::optional<FontStyle> font; // the template's default when absent
     Color color = kBlack;         // text colour; the line colour of a Line
     Color fill = kNoColor;        // background of a Text or Rect
     HAlign align = HAlign::Left;
@@ -100,12 +100,12 @@ struct Band {
     bool operator==(const Band&) const = default;
 };
 
-struct PageSpec {
+struct PageFormat {
     double width = 210, height = 297;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
 
     double printableWidth() const { return width - marginLeft - marginRight; }
-    bool operator==(const PageSpec&) const = default;
+    bool operator==(const PageFormat&) const = default;
 };
 
 // A variable that lives for the whole run; `value` is its initial text, read as a number when
@@ -120,8 +120,8 @@ struct VariableSpec {
 struct ReportTemplate {
     std::string name;
     int passes = 2;
-    PageSpec page;
-    FontSpec font;
+    PageFormat page;
+    FontStyle font;
     std::vector<VariableSpec> variables;
     std::vector<Band> bands;
     std::string fileName; // the file it was read from, named by messages; not written

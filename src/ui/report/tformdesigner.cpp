@@ -89,7 +89,7 @@ namespace designer {
 // An object drawn as it prints, its placeholders shown as written in the template.
 class ObjectItem : public QGraphicsItem {
 public:
-    ObjectItem(TFormDesigner& d, TFormDesigner::ObjectRef ref, const ReportObject& o, const FontSpec& font,
+    ObjectItem(TFormDesigner& d, TFormDesigner::ObjectRef ref, const ReportObject& o, const FontStyle& font,
                double bandTop, double marginLeft)
         : d_(d), ref_(ref), o_(o), font_(o.font.value_or(font)), bandTop_(bandTop), marginLeft_(marginLeft)
     {
@@ -182,7 +182,7 @@ private:
     TFormDesigner& d_;
     TFormDesigner::ObjectRef ref_;
     ReportObject o_;
-    FontSpec font_;
+    FontStyle font_;
     double bandTop_, marginLeft_;
 };
 
@@ -323,7 +323,7 @@ void TFormDesigner::rebuildScene()
 {
     rebuilding_ = true;
     scene_->clear();
-    const PageSpec& pg = layout_.page;
+    const PageFormat& pg = layout_.page;
     auto bands = flatBands();
     double total = pg.marginTop;
     for (Band* b : bands)
@@ -414,7 +414,7 @@ void TFormDesigner::loadPanel()
         edWidth->setValue(o->width);
         edHeight->setValue(o->height);
         const bool text = o->kind == ObjectKind::Text;
-        const FontSpec f = o->font.value_or(layout_.font);
+        const FontStyle f = o->font.value_or(layout_.font);
         edText->setText(QString::fromStdString(o->content));
         edFontSize->setValue(f.size);
         cbBold->setChecked(f.bold);
@@ -444,7 +444,7 @@ void TFormDesigner::panelEdited()
     if (o->kind == ObjectKind::Text) {
         after.content = edText->text().toStdString();
         after.align = HAlign(cbAlign->currentIndex());
-        FontSpec f = o->font.value_or(layout_.font);
+        FontStyle f = o->font.value_or(layout_.font);
         f.size = edFontSize->value();
         f.bold = cbBold->isChecked();
         if (o->font || f != layout_.font)

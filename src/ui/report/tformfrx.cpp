@@ -68,7 +68,7 @@ bool TFormFRX::previewTemplate(const report::ReportTemplate& layout)
         port_.error(e.what());
         return false;
     }
-    auto reprepare = [layout, data](const report::PageSpec& page) {
+    auto reprepare = [layout, data](const report::PageFormat& page) {
         report::ReportTemplate copy = layout;
         copy.page = page;
         return report::prepareReport(copy, data);

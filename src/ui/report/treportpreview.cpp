@@ -84,7 +84,7 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text, co
 } // namespace
 
 TReportPreview::TReportPreview(report::PreparedReport prepared, UserPort& port,
-                               std::function<report::PreparedReport(const report::PageSpec&)> reprepare, QWidget* parent)
+                               std::function<report::PreparedReport(const report::PageFormat&)> reprepare, QWidget* parent)
     : QDialog(parent), prepared_(std::move(prepared)), port_(port), reprepare_(std::move(reprepare))
 {
     setObjectName(QStringLiteral("TReportPreview"));
@@ -375,15 +375,15 @@ void TReportPreview::pageSetup()
     const QPageLayout layout = printer_->pageLayout();
     const QRectF full = layout.fullRect(QPageLayout::Millimeter);
     const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    report::PageSpec spec;
-    spec.width = full.width();
-    spec.height = full.height();
-    spec.marginLeft = margins.left();
-    spec.marginTop = margins.top();
-    spec.marginRight = margins.right();
-    spec.marginBottom = margins.bottom();
+    report::PageFormat format;
+    format.width = full.width();
+    format.height = full.height();
+    format.marginLeft = margins.left();
+    format.marginTop = margins.top();
+    format.marginRight = margins.right();
+    format.marginBottom = margins.bottom();
     try {
-        prepared_ = reprepare_(spec);
+        prepared_ = reprepare_(format);
     } catch (const Error& e) {
         port_.error(e.what());
         return;

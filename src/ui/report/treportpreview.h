@@ -38,7 +38,7 @@ public:
 
     // `reprepare` runs the template again on another page (after page setup); may be empty.
     TReportPreview(report::PreparedReport prepared, UserPort& port,
-                   std::function<report::PreparedReport(const report::PageSpec&)> reprepare, QWidget* parent = nullptr);
+                   std::function<report::PreparedReport(const report::PageFormat&)> reprepare, QWidget* parent = nullptr);
     ~TReportPreview() override;
 
     const report::PreparedReport& prepared() const { return prepared_; }
@@ -82,7 +82,7 @@ private:
 
     report::PreparedReport prepared_;
     UserPort& port_;
-    std::function<report::PreparedReport(const report::PageSpec&)> reprepare_;
+    std::function<report::PreparedReport(const report::PageFormat&)> reprepare_;
     std::unique_ptr<QPrinter> printer_;
     QScrollArea* scroll_ = nullptr;
     TReportPage* pageView_ = nullptr;

@@ -126,10 +126,10 @@ int runCalcCommand(const CommandContext& context)
     if (!parseOptions(context.args, options, context.err))
         return kExitUsage;
     CliUserPort port(context.err);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData application = loadApplication(engine, context.err);
-    if (application == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     if (!inputsExist(engine, options.values, context.err))
         return kExitUsage;
     std::optional<ProjectSummary> project;
@@ -143,7 +143,7 @@ int runCalcCommand(const CommandContext& context)
         printDpgfText(engine, context.out, project ? &*project : nullptr);
     // A file of the application folder that could not be read fails the command too, once the
     // DPGF is printed.
-    return exitCodeWith(application, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
+    return command.exitCode(engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

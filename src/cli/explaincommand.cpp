@@ -81,10 +81,10 @@ int runExplainCommand(const CommandContext& context)
     if (!parseOptions(context.args, options, context.err))
         return kExitUsage;
     CliUserPort port(context.err);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData application = loadApplication(engine, context.err);
-    if (application == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     Project project(engine, port);
     if (!project.openFile(options.project))
         return kExitFailure;
@@ -96,7 +96,7 @@ int runExplainCommand(const CommandContext& context)
         return kExitFailure;
     }
     context.out << (options.json ? explanationJson(explanation) : explanationText(explanation));
-    return exitCodeWith(application, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
+    return command.exitCode(engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

@@ -77,10 +77,10 @@ int runExportCommand(const CommandContext& context)
     if (!parseOptions(context.args, options, context.err))
         return kExitUsage;
     CliUserPort port(context.err);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData application = loadApplication(engine, context.err);
-    if (application == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     Project project(engine, port);
     const std::optional<ReportLines> opened = openedLotReportLines(engine, project, options.project, options.lot);
     if (!opened)
@@ -94,7 +94,7 @@ int runExportCommand(const CommandContext& context)
     }
     context.out << options.out << " : lot " << options.lot << " (" << lines.Vars.lot << "), "
                 << (options.vierge ? "vierge" : "chiffré") << ", " << lines.lot1.size() << " lignes\n";
-    return exitCodeWith(application, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
+    return command.exitCode(engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

@@ -3,7 +3,9 @@
 // input ev_<n>, "n=0|1" onto the check box cv_<n>), typed in the order given, the answer given
 // to every question, and the engine started on the application folder.
 
+#include "calc/engine.h"
 #include "calc/reportlines.h"
+#include "command.h"
 
 #include <iosfwd>
 #include <optional>
@@ -68,6 +70,22 @@ ApplicationData loadApplication(Engine& engine, std::ostream& err);
 
 // The exit code of a command that ended with `code` on application data in `state`.
 int exitCodeWith(ApplicationData state, int code);
+
+// The engine of one command on the application folder (--appdir), its data read, its questions
+// answered by `port`. Not usable: the calculation model could not be read (the message is on the
+// command's error stream) and the command ends with kExitFailure.
+struct CommandEngine {
+    CommandEngine(const CommandContext& context, UserPort& port)
+        : engine(port, {context.options.appDir, " ", {}}), data(loadApplication(engine, context.err))
+    {
+    }
+    bool usable() const { return data != ApplicationData::Unusable; }
+    // A command that ended with `code` fails all the same when a data file could not be read.
+    int exitCode(int code) const { return exitCodeWith(data, code); }
+
+    Engine engine;
+    ApplicationData data;
+};
 
 // The report lines of lot `lot` of a project opened as "Ouvrir" opens it (files only read), after
 // the full recalculation. nullopt when the project could not be opened (the port said why).

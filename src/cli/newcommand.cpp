@@ -79,10 +79,10 @@ int runNewCommand(const CommandContext& context)
     CliUserPort port(context.err, options.abortQuestions);
     port.openFiles.push_back(options.base);
     port.saveFiles.push_back(options.out);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData application = loadApplication(engine, context.err);
-    if (application == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     if (!inputsExist(engine, options.inputs, context.err))
         return kExitUsage;
     Project project(engine, port);
@@ -92,7 +92,7 @@ int runNewCommand(const CommandContext& context)
         project.setName(*options.name);
     if (options.phase)
         project.setPhase(*options.phase);
-    return exitCodeWith(application, typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
+    return command.exitCode(typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
 }
 
 } // namespace kelvo::cli

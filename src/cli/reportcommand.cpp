@@ -116,10 +116,10 @@ int runReportCommand(const CommandContext& context)
         return kExitUsage;
     const auto application = guiApplication();
     CliUserPort port(context.err);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData data = loadApplication(engine, context.err);
-    if (data == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     Project project(engine, port);
     const std::optional<ReportLines> opened = openedLotReportLines(engine, project, options.project, options.lot);
     if (!opened)
@@ -138,7 +138,7 @@ int runReportCommand(const CommandContext& context)
         context.err << "Erreur : " << e.what() << "\n";
         return kExitFailure;
     }
-    return exitCodeWith(data, engine.scriptFailures().empty() ? kExitOk : kExitFailure);
+    return command.exitCode(engine.scriptFailures().empty() ? kExitOk : kExitFailure);
 }
 
 } // namespace kelvo::cli

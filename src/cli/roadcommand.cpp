@@ -271,10 +271,10 @@ int runRoadCommand(const CommandContext& context)
     if (!parseOptions(context.args, options, context.err))
         return kExitUsage;
     CliUserPort port(context.err, options.answerNo);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData application = loadApplication(engine, context.err);
-    if (application == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     Project project(engine, port);
     if (!project.openFile(options.project))
         return kExitFailure;
@@ -285,13 +285,13 @@ int runRoadCommand(const CommandContext& context)
     RoadSession road(engine, port, project);
     if (options.action == "list") {
         listElements(road.profiles, options.json, context.out);
-        return exitCodeWith(application, kExitOk);
+        return command.exitCode(kExitOk);
     }
     bool save = true;
     const int code = act(road, options, context.out, context.err, save);
     if (code != kExitOk || !save)
-        return exitCodeWith(application, code);
-    return exitCodeWith(application, typeCalculateAndSave(engine, project, {}, context.out, context.err));
+        return command.exitCode(code);
+    return command.exitCode(typeCalculateAndSave(engine, project, {}, context.out, context.err));
 }
 
 } // namespace kelvo::cli

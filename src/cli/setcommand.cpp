@@ -70,16 +70,16 @@ int runSetCommand(const CommandContext& context)
     if (!parseOptions(context.args, options, context.err))
         return kExitUsage;
     CliUserPort port(context.err, options.abortQuestions);
-    Engine engine(port, {context.options.appDir, " ", {}});
-    const ApplicationData application = loadApplication(engine, context.err);
-    if (application == ApplicationData::Unusable)
+    CommandEngine command(context, port);
+    if (!command.usable())
         return kExitFailure;
+    Engine& engine = command.engine;
     if (!inputsExist(engine, options.inputs, context.err))
         return kExitUsage;
     Project project(engine, port);
     if (!project.openFile(options.project))
         return kExitFailure;
-    return exitCodeWith(application, typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
+    return command.exitCode(typeCalculateAndSave(engine, project, options.inputs, context.out, context.err));
 }
 
 } // namespace kelvo::cli

@@ -72,8 +72,9 @@ void checkOneLinePerTrade(const std::function<Outcome(const std::string&)>& cli,
                 EXPECT_TRUE(origin == "saisie" || origin == "valeur par défaut du modèle" ||
                             origin == "non saisie" || origin == "éléments de voirie")
                     << node["nom"].text() << " : " << origin;
-                if (origin == "saisie" && kind == "variable")
+                if (origin == "saisie" && kind == "variable") {
                     EXPECT_TRUE(node.has("saisie")) << node["nom"].text(); // its input, to go and see it
+                }
             });
             break;
         }
